@@ -1,0 +1,15 @@
+#include "platform/graphics/channel_masks.h"
+
+#include <bit>
+
+namespace velmora {
+
+std::uint8_t channelFromMask(std::uint32_t pixel, std::uint32_t mask) {
+    if (mask == 0) return 0;
+    const int shift = std::countr_zero(mask);
+    const std::uint64_t largest = mask >> shift;
+    const std::uint64_t value = (pixel & mask) >> shift;
+    return static_cast<std::uint8_t>((value * 255U + largest / 2) / largest);
+}
+
+} // namespace velmora

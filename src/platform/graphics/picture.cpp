@@ -1,0 +1,92 @@
+#include "platform/graphics/picture.h"
+
+#include "platform/file_io.h"
+#include "platform/graphics/bmp_reader.h"
+#include "platform/platform_error.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace velmora {
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+} // namespace
+
+std::string_view fileExtension(std::string_view fileName) {
+    const std::size_t nameStart = fileName.find_last_of("/\\:");
+    const std::string_view ownName =
+        nameStart == std::string_view::npos ? fileName : fileName.substr(nameStart + 1);
+    const std::size_t dot = ownName.rfind('.');
+    return dot == std::string_view::npos ? std::string_view{} : ownName.substr(dot + 1);
+}
+
+Picture& Picture::operator=(const Picture& other) {
+    if (this != &other) graphic_ = other.graphic_;
+    changed();
+    return *this;
+}
+
+Picture::Kind Picture::kind() const {
+    switch (graphic_.index()) {
+    case 1: return Kind::Bitmap;
+    case 2: return Kind::Icon;
+    case 3: return Kind::Metafile;
+    default: return Kind::Empty;
+    }
+}
+
+int Picture::width() const {
+    const Bitmap* held = bitmapIfAny();
+    return held ? held->width() : 0;
+}
+
+int Picture::height() const {
+    const Bitmap* held = bitmapIfAny();
+    return held ? held->height() : 0;
+}
+
+Bitmap& Picture::bitmap() {
+    if (!std::holds_alternative<Bitmap>(graphic_)) {
+        graphic_ = Bitmap{};
+        changed();
+    }
+    return std::get<Bitmap>(graphic_);
+}
+
+const Bitmap* Picture::bitmapIfAny() const { return std::get_if<Bitmap>(&graphic_); }
+
+Bitmap* Picture::bitmapIfAny() { return std::get_if<Bitmap>(&graphic_); }
+
+void Picture::loadFromFile(const std::string& fileName) {
+    const std::string_view extension = fileExtension(fileName);
+    const bool isBitmap = equalsIgnoringCase(extension, "bmp");
+    const bool isIcon = equalsIgnoringCase(extension, "ico");
+    const bool isMetafile = equalsIgnoringCase(extension, "emf") || equalsIgnoringCase(extension, "wmf");
+    if (!isBitmap && !isIcon && !isMetafile) throw PlatformError::unknownPictureExtension(extension);
+
+    const std::vector<std::uint8_t> content = readWholeFile(fileName);
+    if (isBitmap)
+        graphic_ = readBmp(content);
+    else if (isIcon)
+        graphic_ = Icon{};
+    else
+        graphic_ = Metafile{};
+    changed();
+}
+
+void Picture::assignBitmap(const Bitmap& bitmap) {
+    graphic_ = bitmap;
+    changed();
+}
+
+void Picture::changed() {
+    if (onChange_) onChange_();
+}
+
+} // namespace velmora

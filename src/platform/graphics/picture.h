@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/graphics/bitmap.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace velmora {
+
+// An icon or metafile read from a file. The program never uses their content: the first
+// request for the picture's bitmap replaces them by an empty bitmap.
+struct Icon {};
+struct Metafile {};
+
+// A picture is empty or holds one graphic. Assignment copies the graphic by value. Every
+// change (load, assignment, replacement by a bitmap, drawing through a canvas) calls the
+// change handler, which the picture slot that owns it installs.
+class Picture {
+public:
+    enum class Kind { Empty, Bitmap, Icon, Metafile };
+
+    Picture() = default;
+    Picture(const Picture& other) : graphic_(other.graphic_) {}
+    // Takes the other picture's graphic (copied) and notifies; the change handler stays.
+    Picture& operator=(const Picture& other);
+
+    [[nodiscard]] Kind kind() const;
+    [[nodiscard]] bool hasGraphic() const { return kind() != Kind::Empty; }
+
+    // Width and height of the graphic in pixels; 0 for an empty picture, an icon or a metafile.
+    [[nodiscard]] int width() const;
+    [[nodiscard]] int height() const;
+
+    // The picture's bitmap, making sure there is one: an empty picture, an icon or a metafile is
+    // first replaced by a new empty bitmap (and the change handler runs).
+    Bitmap& bitmap();
+    // The bitmap if the picture holds one, else nullptr; never changes the picture.
+    [[nodiscard]] const Bitmap* bitmapIfAny() const;
+    [[nodiscard]] Bitmap* bitmapIfAny();
+
+    // Replaces the content by the graphic read from the file. The kind comes from the
+    // extension ("bmp", "ico", "emf", "wmf", any letter case); anything else throws
+    // "Unknown picture file extension (.<ext>)" without opening the file. On any failure the
+    // picture keeps its previous content.
+    void loadFromFile(const std::string& fileName);
+
+    // Replaces the content by a copy of the bitmap, and notifies.
+    void assignBitmap(const Bitmap& bitmap);
+
+    // Tells the owner that the graphic changed (after drawing on it, converting it).
+    void changed();
+
+    void setOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+
+private:
+    std::variant<std::monostate, Bitmap, Icon, Metafile> graphic_;
+    std::function<void()> onChange_;
+};
+
+// The extension of a file name: the part of its own name (behind the last "/", "\" or ":")
+// after its last full stop; empty when that name has no full stop.
+[[nodiscard]] std::string_view fileExtension(std::string_view fileName);
+
+} // namespace velmora

@@ -1,0 +1,45 @@
+#include "platform/platform_error.h"
+
+namespace velmora {
+
+PlatformError::PlatformError(ErrorKind kind, const std::string& message)
+    : std::runtime_error(message), kind_(kind) {}
+
+PlatformError PlatformError::streamReadError() {
+    return {ErrorKind::StreamReadError, "Stream read error"};
+}
+
+PlatformError PlatformError::streamWriteError() {
+    return {ErrorKind::StreamWriteError, "Stream write error"};
+}
+
+PlatformError PlatformError::invalidBitmap() {
+    return {ErrorKind::InvalidBitmap, "Bitmap image is not valid"};
+}
+
+PlatformError PlatformError::cannotOpenFile(std::string_view fileName) {
+    return {ErrorKind::CannotOpenFile, "Cannot open file " + std::string(fileName)};
+}
+
+PlatformError PlatformError::cannotCreateFile(std::string_view fileName) {
+    return {ErrorKind::CannotCreateFile, "Cannot create file " + std::string(fileName)};
+}
+
+PlatformError PlatformError::unknownPictureExtension(std::string_view extension) {
+    return {ErrorKind::UnknownPictureExtension,
+            "Unknown picture file extension (." + std::string(extension) + ")"};
+}
+
+PlatformError PlatformError::scanLineOutOfRange() {
+    return {ErrorKind::ScanLineOutOfRange, "Scan line index out of range"};
+}
+
+PlatformError PlatformError::canOnlyModifyBitmap() {
+    return {ErrorKind::CanOnlyModifyBitmap, "Can only modify an image if it contains a bitmap"};
+}
+
+PlatformError PlatformError::unableToWriteIni(std::string_view fileName) {
+    return {ErrorKind::UnableToWriteIni, "Unable to write to " + std::string(fileName)};
+}
+
+} // namespace velmora
