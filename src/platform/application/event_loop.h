@@ -1,0 +1,29 @@
+#pragma once
+
+namespace velmora {
+
+class Form;
+
+// The message loops the application runs: the Qt front end nests real event loops; the
+// headless loop of tests and the command-line tool returns at once.
+class EventLoop {
+public:
+    virtual ~EventLoop() = default;
+    // Until the form is no longer modal.
+    virtual void runModal(Form& form) = 0;
+    // The main loop, until quit() is asked for.
+    virtual void runMain() = 0;
+    // Asks every running loop to end; the main loop ends after the modal ones have.
+    virtual void quit() = 0;
+};
+
+// For tests and tools without windows: loops return at once, leaving modal forms open for the
+// caller to drive.
+class HeadlessEventLoop : public EventLoop {
+public:
+    void runModal(Form&) override {}
+    void runMain() override {}
+    void quit() override {}
+};
+
+} // namespace velmora
