@@ -16,7 +16,7 @@ class Control;
 // colours, which the view resolves from its own palette.
 struct Colour {
     enum class System { None, BtnFace, WindowText, Window };
-    System system = System::None;
+    System systemColour = System::None; // None: the plain RGB value counts
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
@@ -48,6 +48,10 @@ public:
 };
 
 using NotifyEvent = std::function<void(Control& sender)>;
+
+// How a control sits in its parent: at its own bounds, or filling the parent's client area
+// (the view keeps it filling when the parent changes size).
+enum class Align { None, Client };
 
 // A node of a form's control tree: name, class, geometry relative to its parent, visibility,
 // enabled state, tab order, font, colour and hint. Each control keeps its own state and knows
@@ -85,6 +89,9 @@ public:
     void setBounds(int left, int top, int width, int height);
     void setLeft(int left) { setBounds(left, top_, width_, height_); }
     void setTop(int top) { setBounds(left_, top, width_, height_); }
+
+    [[nodiscard]] Align align() const { return align_; }
+    void setAlign(Align align) { align_ = align; }
 
     [[nodiscard]] bool visible() const { return visible_; }
     virtual void setVisible(bool visible);
@@ -124,6 +131,7 @@ private:
     int top_ = 0;
     int width_ = 0;
     int height_ = 0;
+    Align align_ = Align::None;
     bool visible_ = true;
     bool enabled_ = true;
     int tabOrder_ = -1;

@@ -30,4 +30,9 @@ private:
 // program, so that is a programming error, not a user's.
 void loadLayout(Form& form, std::string_view resourceName, const HandlerTable& handlers);
 
+// The same for layout text held elsewhere (tests); nameForMessages stands in for the resource
+// name in error messages.
+void loadLayoutText(Form& form, std::string_view text, std::string_view nameForMessages,
+                    const HandlerTable& handlers);
+
 } // namespace velmora

@@ -59,6 +59,9 @@ public:
 
 private:
     void replaceSelection(const std::string& insert);
+    // Puts in the new text with the caret at the given place, tells the view what changed and
+    // fires OnChange when the text really changed.
+    void changeText(std::string text, int caret);
 
     int minValue_ = 0;
     int maxValue_ = 100;

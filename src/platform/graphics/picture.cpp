@@ -2,6 +2,7 @@
 
 #include "platform/file_io.h"
 #include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/bmp_writer.h"
 #include "platform/platform_error.h"
 
 #include <algorithm>
@@ -80,9 +81,19 @@ void Picture::loadFromFile(const std::string& fileName) {
     changed();
 }
 
+void Picture::saveToFile(const std::string& fileName) const {
+    const Bitmap* held = bitmapIfAny();
+    if (!held) return;
+    replaceFileAtomically(fileName, encodeBmp(*held));
+}
+
 void Picture::assignBitmap(const Bitmap& bitmap) {
     graphic_ = bitmap;
     changed();
+}
+
+void Picture::setBitmapPixelFormat(PixelFormat format) {
+    if (bitmap().setPixelFormat(format)) changed();
 }
 
 void Picture::changed() {

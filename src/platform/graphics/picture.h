@@ -46,8 +46,18 @@ public:
     // picture keeps its previous content.
     void loadFromFile(const std::string& fileName);
 
+    // Writes the held bitmap as a BMP file (encodeBmp), replacing fileName whole: the file ends
+    // up complete or stays as it was. Throws "Cannot create file <fileName>" when it cannot be
+    // created or replaced and "Stream write error" when writing fails. A picture without a
+    // bitmap has nothing to write and leaves the file alone.
+    void saveToFile(const std::string& fileName) const;
+
     // Replaces the content by a copy of the bitmap, and notifies.
     void assignBitmap(const Bitmap& bitmap);
+
+    // Makes sure there is a bitmap (as bitmap() does) and converts it to the format,
+    // notifying only when the pixels really changed.
+    void setBitmapPixelFormat(PixelFormat format);
 
     // Tells the owner that the graphic changed (after drawing on it, converting it).
     void changed();

@@ -1,9 +1,9 @@
 #include "platform/graphics/bitmap.h"
-
 #include "platform/graphics/channel_masks.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -56,7 +56,8 @@ void decodeRowTo24(const SourceLayout& layout, const std::uint8_t* source, int w
             storeBgr(target + x * 3, layout.colours[(source[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFU]);
         return;
     case PixelFormat::pf8bit:
-        for (std::size_t x = 0; x < count; ++x) storeBgr(target + x * 3, layout.colours[source[x]]);
+        for (std::size_t x = 0; x < count; ++x)
+            storeBgr(target + x * 3, layout.colours[source[x]]);
         return;
     case PixelFormat::pf15bit:
     case PixelFormat::pf16bit:
@@ -71,27 +72,87 @@ void decodeRowTo24(const SourceLayout& layout, const std::uint8_t* source, int w
     case PixelFormat::pf32bit:
         for (std::size_t x = 0; x < count; ++x) {
             const std::uint8_t* pixel = source + x * 4;
-            const std::uint32_t value = pixel[0] | (pixel[1] << 8) | (pixel[2] << 16) |
-                                        (static_cast<std::uint32_t>(pixel[3]) << 24);
+            const std::uint32_t value =
+                pixel[0] | (pixel[1] << 8) | (pixel[2] << 16) | (static_cast<std::uint32_t>(pixel[3]) << 24);
             storeBgr(target + x * 3, colourFromMasks(value, layout.masks));
         }
         return;
     }
 }
 
-// The saving path runs this over the whole canvas, so it stays a loop of plain integer
-// operations without calls, which the compiler can unroll and vectorise.
-void reduceRow24To15(const std::uint8_t* __restrict source, std::size_t width, std::uint8_t* __restrict target) {
-    for (std::size_t x = 0; x < width; ++x) {
-        const unsigned blue = source[x * 3];
-        const unsigned green = source[x * 3 + 1];
-        const unsigned red = source[x * 3 + 2];
-        const unsigned value = ((red >> kChannelDrop) << kRedShift555) |
-                               ((green >> kChannelDrop) << kGreenShift555) | (blue >> kChannelDrop);
+std::uint32_t fromLittleEndian(std::uint32_t word) {
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap32(word);
+    return word;
+}
+
+std::uint32_t loadLittle32(const std::uint8_t* bytes) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return fromLittleEndian(word);
+}
+
+void storeLittle32(std::uint8_t* bytes, std::uint32_t word) {
+    word = fromLittleEndian(word);
+    std::memcpy(bytes, &word, sizeof word);
+}
+
+std::uint16_t pixel555(unsigned blue, unsigned green, unsigned red) {
+    return static_cast<std::uint16_t>(((red >> kChannelDrop) << kRedShift555) |
+                                      ((green >> kChannelDrop) << kGreenShift555) | (blue >> kChannelDrop));
+}
+
+// The saving path runs this over the whole canvas. It takes four pixels at a time as three
+// little-endian words (B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3) and gives two words of two 5-5-5
+// values each, every channel a shift and a mask: plain word operations the compiler turns into
+// vector code, where the byte-by-byte form of the same loop stays scalar.
+[[gnu::always_inline]] inline void reduceRow24To15(const std::uint8_t* __restrict source, std::size_t width,
+                                                   std::uint8_t* __restrict target) {
+    constexpr std::size_t kPixelsPerStep = 4;
+    const std::size_t steps = width / kPixelsPerStep;
+    for (std::size_t step = 0; step < steps; ++step) {
+        const std::uint8_t* in = source + step * kPixelsPerStep * kBytesPerPixel24;
+        const std::uint32_t w0 = loadLittle32(in);
+        const std::uint32_t w1 = loadLittle32(in + 4);
+        const std::uint32_t w2 = loadLittle32(in + 8);
+        const std::uint32_t pixels01 = ((w0 >> 3) & 0x0000001FU) | ((w0 >> 6) & 0x000003E0U) |
+                                       ((w0 >> 9) & 0x00007C00U) | ((w0 >> 11) & 0x001F0000U) |
+                                       ((w1 << 18) & 0x03E00000U) | ((w1 << 15) & 0x7C000000U);
+        const std::uint32_t pixels23 = ((w1 >> 19) & 0x0000001FU) | ((w1 >> 22) & 0x000003E0U) |
+                                       ((w2 << 7) & 0x00007C00U) | ((w2 << 5) & 0x001F0000U) |
+                                       ((w2 << 2) & 0x03E00000U) | ((w2 >> 1) & 0x7C000000U);
+        std::uint8_t* out = target + step * kPixelsPerStep * 2;
+        storeLittle32(out, pixels01);
+        storeLittle32(out + 4, pixels23);
+    }
+    for (std::size_t x = steps * kPixelsPerStep; x < width; ++x) {
+        const std::uint16_t value = pixel555(source[x * 3], source[x * 3 + 1], source[x * 3 + 2]);
         target[x * 2] = static_cast<std::uint8_t>(value);
         target[x * 2 + 1] = static_cast<std::uint8_t>(value >> 8);
     }
 }
+
+using RowReducer = void (*)(const std::uint8_t*, std::size_t, std::uint8_t*);
+
+void reduceRow24To15Portable(const std::uint8_t* source, std::size_t width, std::uint8_t* target) {
+    reduceRow24To15(source, width, target);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same loop built for AVX2 runs several times faster, and the plain x86-64 build may not
+// assume it; so the conversion picks it when the processor has it.
+[[gnu::target("avx2")]] void reduceRow24To15Avx2(const std::uint8_t* source, std::size_t width,
+                                                 std::uint8_t* target) {
+    reduceRow24To15(source, width, target);
+}
+
+RowReducer fastestRowReducer() {
+    return __builtin_cpu_supports("avx2") ? reduceRow24To15Avx2 : reduceRow24To15Portable;
+}
+#else
+RowReducer fastestRowReducer() {
+    return reduceRow24To15Portable;
+}
+#endif
 
 } // namespace
 
@@ -105,8 +166,9 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
     const auto count = static_cast<std::size_t>(width_);
 
     if (format_ == PixelFormat::pf24bit) {
+        const RowReducer reduceRow = fastestRowReducer();
         for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y)
-            reduceRow24To15(pixels_.data() + y * rowSize_, count, converted.data() + y * targetRowSize);
+            reduceRow(pixels_.data() + y * rowSize_, count, converted.data() + y * targetRowSize);
     } else {
         const SourceLayout layout = layoutOf(format_, masks_, palette_);
         // Every other source passes through 24-bit colours; straight into the target when
@@ -119,7 +181,7 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
                 decodeRowTo24(layout, sourceRow, width_, targetRow);
             } else {
                 decodeRowTo24(layout, sourceRow, width_, scratch.data());
-                reduceRow24To15(scratch.data(), count, targetRow);
+                reduceRow24To15Portable(scratch.data(), count, targetRow);
             }
         }
     }

@@ -1,0 +1,63 @@
+// velmora-cli: the program's picture routines on the command line, without a window.
+
+#include "cli/command_line.h"
+#include "cli/convert_command.h"
+#include "platform/error_text.h"
+
+#include <algorithm>
+#include <exception>
+#include <iostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kProgramName = "velmora-cli";
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(std::span<const std::string> arguments);
+};
+
+constexpr Command kCommands[] = {
+    {"convert", velmora::cli::kConvertUsage, velmora::cli::runConvert},
+};
+
+void printUsage(std::ostream& out) {
+    for (const Command& command : kCommands)
+        out << "usage: " << kProgramName << ' ' << command.usage << '\n';
+}
+
+int usageError(std::string_view problem) {
+    std::cerr << kProgramName << ": " << problem << '\n';
+    printUsage(std::cerr);
+    return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    if (arguments.empty()) return usageError("no command given");
+    if (arguments.front() == "--help" || arguments.front() == "-h") {
+        printUsage(std::cout);
+        return 0;
+    }
+    for (const Command& command : kCommands) {
+        if (arguments.front() != command.name) continue;
+        try {
+            return command.run(std::span(arguments).subspan(1));
+        } catch (const velmora::cli::UsageError& error) {
+            return usageError(error.what());
+        } catch (const std::exception& error) {
+            std::cerr << velmora::withFullStop(error.what()) << '\n';
+            return kExitFailure;
+        }
+    }
+    return usageError("unknown command " + arguments.front());
+}

@@ -1,0 +1,13 @@
+#include "platform/dialogs/message_dialogs.h"
+
+namespace velmora {
+
+ModalResult MessageDlg(DialogHost& host, const std::string& text) {
+    return host.askYesNoCancel("Confirm", text);
+}
+
+void ShowMessage(DialogHost& host, const std::string& caption, const std::string& text) {
+    host.showMessage(caption, text);
+}
+
+} // namespace velmora

@@ -1,0 +1,233 @@
+#include "platform/ini/ini_file.h"
+
+#include "platform/file_io.h"
+#include "platform/platform_error.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+// The lines of the file without their line ends. Lines end at LF, and a CR just before it
+// belongs to the line end, so files written with either convention read the same.
+std::vector<std::string_view> splitLines(std::string_view content) {
+    std::vector<std::string_view> lines;
+    while (!content.empty()) {
+        const std::size_t end = content.find('\n');
+        std::string_view line = content.substr(0, end);
+        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
+        content = end == std::string_view::npos ? std::string_view() : content.substr(end + 1);
+    }
+    return lines;
+}
+
+std::optional<std::string_view> sectionName(std::string_view line) {
+    line = trimBlanks(line);
+    if (!line.starts_with('[')) return std::nullopt;
+    const std::size_t close = line.rfind(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trimBlanks(line.substr(1, close - 1));
+}
+
+struct KeyValue {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::optional<KeyValue> keyValue(std::string_view line) {
+    if (sectionName(line)) return std::nullopt;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return KeyValue{trimBlanks(line.substr(0, equals)), trimBlanks(line.substr(equals + 1))};
+}
+
+// Where a key stands in the file, or where it would go.
+struct KeyPlace {
+    // The first line that sets the key.
+    std::optional<std::size_t> keyLine;
+    // Where a missing key goes: after the last key line of the first section of that name, or
+    // after its header when it has no keys.
+    std::optional<std::size_t> insertAfter;
+};
+
+KeyPlace findKey(const std::vector<std::string_view>& lines, std::string_view section,
+                 std::string_view key) {
+    KeyPlace place;
+    bool inMatchingSection = false;
+    bool inFirstMatchingSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto name = sectionName(lines[i])) {
+            inMatchingSection = equalsIgnoringCase(*name, section);
+            inFirstMatchingSection = inMatchingSection && !place.insertAfter;
+            if (inFirstMatchingSection) place.insertAfter = i;
+            continue;
+        }
+        if (!inMatchingSection) continue;
+        const auto entry = keyValue(lines[i]);
+        if (!entry) continue;
+        if (equalsIgnoringCase(entry->key, key)) {
+            place.keyLine = i;
+            return place;
+        }
+        if (inFirstMatchingSection) place.insertAfter = i;
+    }
+    return place;
+}
+
+std::string_view upToLineBreak(std::string_view text) {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+std::string readFileOrEmpty(const std::string& path) {
+    try {
+        const std::vector<std::uint8_t> bytes = readWholeFile(path);
+        return {bytes.begin(), bytes.end()};
+    } catch (const PlatformError&) {
+        return {};
+    }
+}
+
+// The current content for a rewrite: empty when the file does not exist yet. Anything else
+// that stops the file from being read (a directory in its place, a file without read access)
+// throws, because rewriting would then lose what the file holds.
+std::string contentToRewrite(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) return {};
+        throw PlatformError::cannotOpenFile(path);
+    }
+    const std::vector<std::uint8_t> bytes = readWholeFile(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void createFolderOf(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw PlatformError::cannotCreateFile(folder.string());
+}
+
+std::string withKeySet(std::string_view content, std::string_view section, std::string_view key,
+                       std::string_view value) {
+    std::vector<std::string_view> lines = splitLines(content);
+    const std::string keyLine = std::string(key) + "=" + std::string(value);
+    const std::string sectionLine = "[" + std::string(section) + "]";
+    const KeyPlace place = findKey(lines, section, key);
+    if (place.keyLine) {
+        lines[*place.keyLine] = keyLine;
+    } else if (place.insertAfter) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.insertAfter + 1), keyLine);
+    } else {
+        lines.push_back(sectionLine);
+        lines.push_back(keyLine);
+    }
+
+    std::string result;
+    for (const std::string_view line : lines) {
+        result += line;
+        result += "\r\n";
+    }
+    return result;
+}
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+unsigned hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+    return static_cast<unsigned>(asciiLower(c) - 'a' + 10);
+}
+
+std::optional<std::int32_t> parseHexDigits(std::string_view digits) {
+    if (digits.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        if (!isHexDigit(c)) return std::nullopt;
+        value = value * 16 + hexDigitValue(c);
+        if (value > 0xFFFF'FFFFu) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+std::optional<std::int32_t> parseDecimal(std::string_view text) {
+    bool negative = false;
+    if (text.starts_with('+') || text.starts_with('-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > limit) return std::nullopt;
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+} // namespace
+
+IniFile::IniFile(std::string path, std::string displayName)
+    : path_(std::move(path)), displayName_(std::move(displayName)) {}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
+    const std::string content = readFileOrEmpty(path_);
+    const std::vector<std::string_view> lines = splitLines(content);
+    const KeyPlace place = findKey(lines, section, key);
+    if (!place.keyLine) return std::string(defaultValue);
+    return std::string(keyValue(lines[*place.keyLine])->value.substr(0, kMaxValueLength));
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                                  std::int32_t defaultValue) const {
+    return parseIniInteger(ReadString(section, key, "")).value_or(defaultValue);
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    try {
+        createFolderOf(path_);
+        const std::string content = withKeySet(contentToRewrite(path_), upToLineBreak(section),
+                                               upToLineBreak(key), upToLineBreak(value));
+        replaceFileAtomically(path_, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+    } catch (const PlatformError&) {
+        throw PlatformError::unableToWriteIni(displayName_);
+    }
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+std::optional<std::int32_t> parseIniInteger(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    for (const std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
+        if (text.starts_with(prefix)) return parseHexDigits(text.substr(prefix.size()));
+    }
+    return parseDecimal(text);
+}
+
+} // namespace velmora

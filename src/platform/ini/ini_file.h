@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// An INI file reached by name only: every call reads the file anew and every write replaces it
+// as a whole, so the file is never held open and nothing of it is cached between calls.
+//
+// Look-up follows the private-profile rules: section and key names match regardless of ASCII
+// letter case, blanks (spaces and tabs) around a section name, a key and a value are dropped,
+// and the first line that matches wins. A section header is a line whose first non-blank
+// character is "[" and that holds a "]" after it; a key line is any other line with a "=".
+// Values are bytes in the file's own code page and are never converted.
+class IniFile {
+public:
+    // The longest value a read returns; longer values are cut.
+    static constexpr std::size_t kMaxValueLength = 2047;
+
+    // path is where the file lives; displayName is how messages name it.
+    IniFile(std::string path, std::string displayName);
+
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+    // The key's value, or defaultValue when the file, the section or the key is missing.
+    // Reading never fails: a file that cannot be read counts as missing.
+    [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
+                                         std::string_view defaultValue) const;
+    // The key's value read by parseIniInteger, or defaultValue when it is missing or no integer.
+    [[nodiscard]] std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                                           std::int32_t defaultValue) const;
+
+    // Sets the key to the value. The key's line is replaced where it stands (with the key spelt
+    // as given); a missing key is added after the last key line of the first section of that
+    // name, a missing section at the end of the file, and every other line is kept as it is.
+    // Every line end is written as CR LF. The file and its folder are created when missing.
+    // A value (or key) is written up to its first line break, the one thing a line cannot hold.
+    // The file is replaced only once the new content is completely on disk, so a failure never
+    // leaves it half written. Throws PlatformError "Unable to write to <displayName>" on failure.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Writes the integer as decimal text: an optional "-" and the digits, nothing else.
+    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+private:
+    std::string path_;
+    std::string displayName_;
+};
+
+// An INI value read as an integer. After any leading blanks the text holds either decimal
+// digits with an optional "+" or "-" within the signed 32-bit range, or hexadecimal digits of
+// either case after "$", "x", "X", "0x" or "0X" that fit in 32 bits (from 80000000 hexadecimal
+// up they read as negative numbers). Nothing may follow the digits. Anything else gives nothing.
+[[nodiscard]] std::optional<std::int32_t> parseIniInteger(std::string_view text);
+
+} // namespace velmora

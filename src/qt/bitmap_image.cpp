@@ -1,0 +1,42 @@
+#include "qt/bitmap_image.h"
+
+#include <bit>
+
+namespace velmora {
+namespace {
+
+// Wraps the bitmap's rows without copying them; the caller copies before the bitmap can change.
+QImage borrowedImage(const Bitmap& bitmap, QImage::Format format) {
+    return QImage(bitmap.pixelBytes().data(), bitmap.width(), bitmap.height(),
+                  static_cast<qsizetype>(bitmap.rowSize()), format);
+}
+
+QImage imageThroughColours(const Bitmap& bitmap) {
+    QImage image(bitmap.width(), bitmap.height(), QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const Rgb colour = bitmap.colourAt(x, y);
+            line[x] = qRgb(colour.red, colour.green, colour.blue);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+QImage toQImage(const Bitmap& bitmap) {
+    if (bitmap.empty()) return {};
+    switch (bitmap.pixelFormat()) {
+    case PixelFormat::pf24bit: return borrowedImage(bitmap, QImage::Format_BGR888).copy();
+    case PixelFormat::pf15bit:
+        // Qt reads 16-bit pixels as native words; the bitmap keeps them little-endian.
+        if constexpr (std::endian::native == std::endian::little)
+            return borrowedImage(bitmap, QImage::Format_RGB555).copy();
+        else
+            return imageThroughColours(bitmap);
+    default: return imageThroughColours(bitmap);
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,192 @@
+#include "qt/control_views.h"
+
+#include "qt/bitmap_image.h"
+#include "qt/view_style.h"
+
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora {
+namespace {
+
+QString qtText(const std::string& text) { return QString::fromStdString(text); }
+
+std::optional<Key> scrollKey(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_PageUp: return Key::PageUp;
+    case Qt::Key_PageDown: return Key::PageDown;
+    case Qt::Key_Home: return Key::Home;
+    case Qt::Key_End: return Key::End;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+LabelView::LabelView(Application& application, Label& label, QWidget* parent)
+    : QLabel(parent), ControlView(application, label, *this), label_(label) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    applyFontAndColours(*this, label, QPalette::WindowText);
+    showAll();
+}
+
+void LabelView::showProperty(ControlProperty property) {
+    if (property == ControlProperty::Caption) setText(qtText(label_.caption()));
+}
+
+ButtonView::ButtonView(Application& application, Button& button, QWidget* parent)
+    : QPushButton(parent), ControlView(application, button, *this), button_(button) {
+    setAutoDefault(false);
+    setDefault(false);
+    setFocusPolicyFromTabStop(*this, button);
+    setFont(qtFont(button.font()));
+    connect(this, &QPushButton::clicked, this, [this] { dispatch([this] { button_.userClick(); }); });
+    showAll();
+}
+
+void ButtonView::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void ButtonView::showProperty(ControlProperty property) {
+    if (property == ControlProperty::Caption) setText(qtText(button_.caption()));
+}
+
+EditView::EditView(Application& application, Edit& edit, QWidget* parent)
+    : QLineEdit(parent), ControlView(application, edit, *this), edit_(edit) {
+    setReadOnly(true);
+    setFocusPolicyFromTabStop(*this, edit);
+    applyFontAndColours(*this, edit, QPalette::Text, QPalette::Base);
+    showAll();
+}
+
+void EditView::showProperty(ControlProperty property) {
+    if (property != ControlProperty::Text) return;
+    setText(qtText(edit_.text()));
+    // A long path shows its beginning, as the edit shows any new text.
+    setCursorPosition(0);
+}
+
+MemoView::MemoView(Application& application, Memo& memo, QWidget* parent)
+    : QPlainTextEdit(parent), ControlView(application, memo, *this), memo_(memo) {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFrameShape(memo.bordered() ? QFrame::StyledPanel : QFrame::NoFrame);
+    setVerticalScrollBarPolicy(memo.verticalScrollBar() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(memo.wordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    setTabChangesFocus(true);
+    setFocusPolicyFromTabStop(*this, memo);
+    applyFontAndColours(*this, memo, QPalette::Text, QPalette::Base);
+    showAll();
+}
+
+void MemoView::showProperty(ControlProperty property) {
+    if (property != ControlProperty::Lines) return;
+    QStringList lines;
+    for (const std::string& line : memo_.lines()) lines.append(qtText(line));
+    setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+PanelView::PanelView(Application& application, velmora::Panel& panel, QWidget* parent)
+    : QFrame(parent), ControlView(application, panel, *this) {
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    applyFontAndColours(*this, panel, QPalette::WindowText, QPalette::Window);
+    showAll();
+}
+
+CheckBoxView::CheckBoxView(Application& application, CheckBox& checkBox, QWidget* parent)
+    : QCheckBox(parent), ControlView(application, checkBox, *this), checkBox_(checkBox) {
+    setFocusPolicyFromTabStop(*this, checkBox);
+    applyFontAndColours(*this, checkBox, QPalette::WindowText);
+    connect(this, &QCheckBox::clicked, this, [this] {
+        dispatch([this] { checkBox_.userToggle(); });
+        // The box ticked itself before the signal; the control has the last word.
+        const QSignalBlocker blocker(this);
+        setChecked(checkBox_.checked());
+    });
+    showAll();
+}
+
+void CheckBoxView::showProperty(ControlProperty property) {
+    if (property == ControlProperty::Caption) setText(qtText(checkBox_.caption()));
+    if (property == ControlProperty::Checked) setChecked(checkBox_.checked());
+}
+
+ScrollBarView::ScrollBarView(Application& application, ScrollBar& scrollBar, QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent), ControlView(application, scrollBar, *this), scrollBar_(scrollBar) {
+    setSingleStep(scrollBar.smallChange());
+    setPageStep(scrollBar.largeChange());
+    setFocusPolicyFromTabStop(*this, scrollBar);
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) { userAction(action); });
+    showAll();
+}
+
+void ScrollBarView::userAction(int action) {
+    switch (action) {
+    case SliderSingleStepAdd: dispatch([this] { scrollBar_.userLineRight(); }); break;
+    case SliderSingleStepSub: dispatch([this] { scrollBar_.userLineLeft(); }); break;
+    case SliderPageStepAdd: dispatch([this] { scrollBar_.userPageRight(); }); break;
+    case SliderPageStepSub: dispatch([this] { scrollBar_.userPageLeft(); }); break;
+    case SliderToMinimum: dispatch([this] { scrollBar_.userHome(); }); break;
+    case SliderToMaximum: dispatch([this] { scrollBar_.userEnd(); }); break;
+    case SliderMove: {
+        const int dragged = sliderPosition();
+        dispatch([this, dragged] { scrollBar_.userDragThumb(dragged); });
+        break;
+    }
+    default: break;
+    }
+    // Qt has already moved the slider by its own rule; the control decides where it stays.
+    setSliderPosition(scrollBar_.position());
+}
+
+void ScrollBarView::keyPressEvent(QKeyEvent* event) {
+    const std::optional<Key> key = scrollKey(event->key());
+    if (!key) {
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    // Qt would step a horizontal bar right on Up; the control steps left on Up, as Windows does.
+    dispatch([this, key] { scrollBar_.userKey(*key); });
+    event->accept();
+}
+
+void ScrollBarView::showProperty(ControlProperty property) {
+    if (property != ControlProperty::Position) return;
+    setRange(scrollBar_.min(), scrollBar_.max());
+    setValue(scrollBar_.position());
+}
+
+ImageView::ImageView(Application& application, Image& image, QWidget* parent)
+    : QLabel(parent), ControlView(application, image, *this), image_(image) {
+    setAlignment(image.center() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    setScaledContents(image.stretch());
+    showAll();
+}
+
+void ImageView::showProperty(ControlProperty property) {
+    if (property == ControlProperty::RepaintNow) {
+        repaint();
+        return;
+    }
+    if (property != ControlProperty::Picture) return;
+    const Bitmap* bitmap = image_.picture().bitmapIfAny();
+    setPixmap(bitmap != nullptr && !bitmap->empty() ? QPixmap::fromImage(toQImage(*bitmap)) : QPixmap());
+}
+
+} // namespace velmora

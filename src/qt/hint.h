@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class QWidget;
+
+namespace velmora {
+
+// A control's hint: when the mouse rests on the widget it comes up after half a second, below
+// the pointer, and goes after two and a half seconds, or when the pointer leaves or clicks.
+// Qt's own tool tips keep other times, so the hint keeps its own.
+class Hint : public QObject {
+public:
+    static constexpr int kPauseMs = 500;
+    static constexpr int kShownMs = 2500;
+
+    // Watches the widget, which owns the hint.
+    Hint(QWidget& widget, const QString& text);
+    ~Hint() override;
+
+    [[nodiscard]] bool shown() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void show();
+    void hide();
+
+    QWidget& widget_;
+    std::unique_ptr<QLabel> popup_;
+    QTimer pause_;
+    QTimer shown_;
+};
+
+} // namespace velmora

@@ -1,0 +1,56 @@
+// velmora: the splash-screen maker with its real windows.
+
+#include "about/about.h"
+#include "app/main_form.h"
+#include "platform/application/application.h"
+#include "platform/application/application_title.h"
+#include "qt/program_icon.h"
+#include "qt/program_windows.h"
+#include "qt/qt_desktop.h"
+#include "qt/qt_dialog_host.h"
+#include "qt/qt_event_loop.h"
+#include "wizard/stepform.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+// Qt aborts when it finds no display; say what to do instead.
+bool displayAvailable() {
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
+           std::getenv("QT_QPA_PLATFORM") != nullptr;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace velmora;
+    if (!displayAvailable()) {
+        std::cerr << "velmora: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Run it on a desktop, or under a virtual X server, from the folder that holds VMR-data:\n"
+                     "  xvfb-run -a ./velmora\n"
+                     "or\n"
+                     "  Xvfb :99 & DISPLAY=:99 ./velmora\n";
+        return EXIT_FAILURE;
+    }
+    const std::string title = applicationTitle(argc > 0 ? argv[0] : "velmora");
+
+    QApplication qtApplication(argc, argv);
+    // Closing windows never ends the program by itself: the main form's closing does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(programIcon());
+
+    QtDialogHost dialogs;
+    QtDesktop desktop;
+    QtEventLoop loop;
+    Application application(title, dialogs, desktop, loop);
+    application.CreateForm(Form1);
+    application.CreateForm(Form2);
+    application.CreateForm(Form3);
+    const ProgramWindows windows(application);
+    application.Run();
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,82 @@
+#include "qt/main_window.h"
+
+#include "qt/bitmap_image.h"
+#include "qt/window_geometry.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+bool drawnByMainWindow(const Control& control) {
+    return dynamic_cast<const Image*>(&control) != nullptr || dynamic_cast<const Gradient*>(&control) != nullptr;
+}
+
+QImage gradientPicture(const Gradient& gradient, int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const Colour colour = gradient.rowColour(y, height);
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        std::fill(line, line + width, qRgb(colour.red, colour.green, colour.blue));
+    }
+    return picture;
+}
+
+} // namespace
+
+MainWindow::MainWindow(Application& application, Form& form, Image& canvas, const Gradient& gradient)
+    : FormWindow(application, form, nullptr, drawnByMainWindow), canvas_(canvas), gradient_(gradient),
+      canvasWatch_(*this) {
+    // Every pixel is painted here; Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+    canvas_.setObserver(&canvasWatch_);
+    shownCanvas_ = canvasRect();
+}
+
+MainWindow::~MainWindow() {
+    if (canvas_.observer() == &canvasWatch_) canvas_.setObserver(nullptr);
+}
+
+QRect MainWindow::canvasRect() const {
+    const Picture& picture = canvas_.picture();
+    const PixelPoint origin = canvasOrigin(width(), height(), picture.width(), picture.height());
+    return {origin.x, origin.y, picture.width(), picture.height()};
+}
+
+void MainWindow::canvasChanged(ControlProperty property) {
+    if (property == ControlProperty::RepaintNow) {
+        repaint(canvasRect());
+        return;
+    }
+    if (property != ControlProperty::Picture) return;
+    canvasStale_ = true;
+    const QRect now = canvasRect();
+    update(shownCanvas_.united(now));
+    shownCanvas_ = now;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    FormWindow::resizeEvent(event);
+    shownCanvas_ = canvasRect();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (gradientPicture_.size() != size()) gradientPicture_ = gradientPicture(gradient_, width(), height());
+    painter.drawImage(event->rect(), gradientPicture_, event->rect());
+
+    const Bitmap* bitmap = canvas_.picture().bitmapIfAny();
+    if (bitmap == nullptr || bitmap->empty()) return;
+    if (canvasStale_) {
+        canvasPicture_ = toQImage(*bitmap).convertToFormat(QImage::Format_RGB32);
+        canvasStale_ = false;
+    }
+    painter.drawImage(canvasRect().topLeft(), canvasPicture_);
+}
+
+} // namespace velmora

@@ -1,0 +1,43 @@
+#include "wizard/stepform.h"
+
+#include "app/main_form.h"
+
+namespace velmora {
+
+// Each pair follows itself: a spin edit moves its scroll bar, a scroll bar sets its spin edit
+// and redraws. Both directions act only on a real change, so the pair settles at once.
+
+void TForm2::xfsChange(Control&) { ScrollBar2->setPosition(xfs->value()); }
+
+void TForm2::yfsChange(Control&) { ScrollBar3->setPosition(yfs->value()); }
+
+void TForm2::ymsChange(Control&) { ScrollBar4->setPosition(yms->value()); }
+
+void TForm2::ScrollBar2Change(Control&) {
+    xfs->setValue(ScrollBar2->position());
+    redrawLogos();
+}
+
+void TForm2::ScrollBar3Change(Control&) {
+    yfs->setValue(ScrollBar3->position());
+    redrawLogos();
+}
+
+void TForm2::ScrollBar4Change(Control&) {
+    yms->setValue(ScrollBar4->position());
+    redrawLogos();
+}
+
+// The canvas starts again from the fitted picture, so earlier logos, the mix and the stamp go.
+// Positions come from the spin edits as they read now, also where they lie outside the scroll
+// bars' ranges. A logo's Y is the row just below its bottom edge.
+void TForm2::redrawLogos() {
+    Image& canvas = *Form1->mainpic;
+    canvas.setPicture(Form1->loadpic->picture());
+    canvas.Canvas().Draw(xfs->value(), yfs->value() - Form1->mspic->picture().height(),
+                         Form1->mspic->picture().bitmap());
+    canvas.Canvas().Draw(0, yms->value() - Form1->mslogo->picture().height(),
+                         Form1->mslogo->picture().bitmap());
+}
+
+} // namespace velmora

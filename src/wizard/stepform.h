@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/application/application.h"
+#include "platform/controls/button.h"
+#include "platform/controls/check_box.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/form.h"
+#include "platform/controls/label.h"
+#include "platform/controls/panel.h"
+#include "platform/controls/scroll_bar.h"
+#include "platform/controls/spin_edit.h"
+#include "platform/dialogs/file_dialog.h"
+#include "platform/graphics/bitmap.h"
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+// Where the wizard finds its stock pictures and keeps its settings.
+struct WizardPaths {
+    // The stock pictures' folder, relative to the current folder; messages show the paths
+    // built from it as they are.
+    std::string dataFolder = "./VMR-data";
+    // The settings file; "" means the user's configuration folder.
+    std::string settingsFile;
+};
+
+// The wizard: four pages that load a picture, place the logos, set the opacity and the note,
+// and save the splash screen.
+class TForm2 : public Form {
+public:
+    explicit TForm2(Application& application);
+
+    // The common row and the four pages.
+    Panel* loadpic; // page 0
+    Panel* logopos; // page 1
+    Panel* signs;   // page 2
+    Panel* savepanel; // page 3
+    Button* Button1; // "Exit" / "Cancel"
+    Button* Button2; // "Next >"
+    Button* Button5; // "?"
+    Button* Button6; // "< Back"
+
+    // Page 0: loading the picture.
+    Edit* Edit1;
+    Button* Button7;
+
+    // Page 1: logo positions, each a scroll bar paired with a spin edit.
+    ScrollBar* ScrollBar2;
+    SpinEdit* xfs;
+    ScrollBar* ScrollBar3;
+    SpinEdit* yfs;
+    ScrollBar* ScrollBar4;
+    SpinEdit* yms;
+
+    // Page 2: opacity and the copyright note.
+    ScrollBar* ScrollBar1;
+    Label* Label4;
+    Button* Button3;
+    CheckBox* CheckBox1;
+
+    // Page 3: saving.
+    Button* Button4;
+
+    OpenPictureDialog OpenDialog1;
+    SavePictureDialog SaveDialog1;
+
+    void setPaths(WizardPaths paths) { paths_ = std::move(paths); }
+    [[nodiscard]] const WizardPaths& paths() const { return paths_; }
+
+    void FormShow(Control& sender);
+    void FormClose(Control& sender, CloseAction& action);
+    void Button1Click(Control& sender);
+    void Button2Click(Control& sender);
+    void Button5Click(Control& sender);
+    void Button6Click(Control& sender);
+
+    void Button7Click(Control& sender);
+    void Edit1Change(Control& sender);
+
+    void xfsChange(Control& sender);
+    void yfsChange(Control& sender);
+    void ymsChange(Control& sender);
+    void ScrollBar2Change(Control& sender);
+    void ScrollBar3Change(Control& sender);
+    void ScrollBar4Change(Control& sender);
+
+    void ScrollBar1Change(Control& sender);
+    void Button3Click(Control& sender);
+
+    void Button4Click(Control& sender);
+
+private:
+    void readSettings();
+    void writeSettings();
+    void loadStockPictures();
+    void placeAtDesktopCorner();
+    void redrawLogos();
+    void stampCopyrightNote();
+    [[nodiscard]] std::string settingsFile() const;
+
+    Application& application_;
+    WizardPaths paths_;
+};
+
+extern TForm2* Form2;
+
+// The page shown: 0 to 3.
+extern std::int32_t CurrentStep;
+
+// Mixes the fitted picture and the snapshot into the target by the wizard's opacity.
+void BlendPictures(Bitmap& fitted, Bitmap& snapshot, Bitmap& target);
+
+// The saved file's name: ".bmp" is added unless the name's last four characters are exactly
+// ".bmp" (so "sunset.BMP" becomes "sunset.BMP.bmp").
+[[nodiscard]] std::string splashScreenFileName(const std::string& chosenName);
+
+} // namespace velmora

@@ -1,0 +1,51 @@
+#include "wizard/wizard_fixture.h"
+
+namespace velmora::testing {
+namespace {
+
+using MainFormTest = WizardTest;
+
+TEST_F(MainFormTest, FirstFormCreatedIsTheDoubleBufferedMainWindow) {
+    createWindows();
+    EXPECT_EQ(application->MainForm(), Form1);
+    EXPECT_TRUE(Form1->doubleBuffered());
+    EXPECT_EQ(Form1->caption(), "Velmora (VMR) v.1.1");
+    EXPECT_EQ(Form1->windowState(), WindowState::Maximized);
+    EXPECT_FALSE(Form2->visible());
+    EXPECT_FALSE(Form3->visible());
+}
+
+TEST_F(MainFormTest, RunShowsTheMainWindowAndItsActivationShowsTheWizardOnTheBlankCanvas) {
+    start();
+    EXPECT_TRUE(Form1->visible());
+    EXPECT_TRUE(Form2->modal());
+    EXPECT_EQ(slotBitmap(*Form1->mainpic), solidBitmap(800, 600, kBlankColour));
+    EXPECT_TRUE(Form1->ktlwpic->transparent());
+    EXPECT_FALSE(Form1->mainpic->transparent());
+}
+
+TEST_F(MainFormTest, StockPicturesAreHeldAt24BitsAndLogosAreTransparent) {
+    start();
+    for (const Image* slot : {Form1->mainpic, Form1->empty, Form1->mspic, Form1->mslogo})
+        EXPECT_EQ(slotBitmap(*slot).pixelFormat(), PixelFormat::pf24bit) << slot->name();
+    EXPECT_TRUE(slotBitmap(*Form1->mspic).transparent());
+    EXPECT_TRUE(slotBitmap(*Form1->mslogo).transparent());
+    EXPECT_FALSE(slotBitmap(*Form1->mainpic).transparent());
+}
+
+TEST_F(MainFormTest, ErrorReportAddsAFullStopOnlyAfterLettersAndDigits) {
+    createWindows();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Cannot open file x.bmp", "Cannot open file x.bmp."}, {"Stream read error", "Stream read error."},
+        {"Unknown picture file extension (.jpg)", "Unknown picture file extension (.jpg)"},
+        {"Done!", "Done!"}, {"Why?", "Why?."}, {"Ends in 7", "Ends in 7."}, {"", ""},
+    };
+    for (const auto& [message, shown] : cases) {
+        application->dispatch([message] { throw std::runtime_error(message); });
+        EXPECT_EQ(dialogs.errors().back().text, shown);
+        EXPECT_EQ(dialogs.errors().back().caption, "Velmora");
+    }
+}
+
+} // namespace
+} // namespace velmora::testing

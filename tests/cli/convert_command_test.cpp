@@ -1,0 +1,252 @@
+#include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/bmp_writer.h"
+#include "platform/graphics/picture.h"
+#include "support/temporary_folder.h"
+#include "support/test_pictures.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using testing::patternBitmap;
+using testing::readFileBytes;
+using testing::TemporaryFolder;
+using testing::writeBmpFile;
+using testing::writeFileBytes;
+
+const std::filesystem::path kCorpus = std::filesystem::path(VELMORA_TEST_DATA_DIR) / "bmpsuite";
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string errors;
+};
+
+// Runs velmora-cli with the arguments, catching its standard output and error in files.
+CliRun runCli(const std::vector<std::string>& arguments) {
+    const TemporaryFolder captures;
+    const std::string outFile = captures.file("out");
+    const std::string errorFile = captures.file("err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    std::vector<std::string> all{VELMORA_CLI_PATH};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    CliRun run;
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, VELMORA_CLI_PATH, &actions, nullptr, argv.data(), nullptr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << VELMORA_CLI_PATH;
+        return run;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readFileBytes(outFile);
+    run.errors = readFileBytes(errorFile);
+    return run;
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Bitmap readBack(const std::string& fileName) {
+    const std::string bytes = readFileBytes(fileName);
+    return readBmp(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::string asString(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+class ConvertCommand : public ::testing::Test {
+  protected:
+    TemporaryFolder folder;
+};
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+class ConvertUsage : public ConvertCommand, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ConvertUsage, PrintsTheUsageAndExitsWithTwo) {
+    writeBmpFile(folder.file("in.bmp"), patternBitmap(4, 4));
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments)
+        if (argument.ends_with(".bmp")) argument = folder.file(argument);
+
+    const CliRun run = runCli(arguments);
+
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("usage: velmora-cli convert IN OUT [--depth 24|16]"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"in.bmp"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadArguments, ConvertUsage,
+    ::testing::Values(UsageCase{"NoCommand", {}},
+                      UsageCase{"UnknownCommand", {"shrink", "in.bmp", "out.bmp"}},
+                      UsageCase{"NoOperands", {"convert"}}, UsageCase{"OneOperand", {"convert", "in.bmp"}},
+                      UsageCase{"ThreeOperands", {"convert", "in.bmp", "out.bmp", "more.bmp"}},
+                      UsageCase{"DepthNotOffered", {"convert", "in.bmp", "out.bmp", "--depth", "8"}},
+                      UsageCase{"DepthWithoutValue", {"convert", "in.bmp", "out.bmp", "--depth"}},
+                      UsageCase{"DepthTwice",
+                                {"convert", "in.bmp", "out.bmp", "--depth", "16", "--depth=24"}},
+                      UsageCase{"UnknownOption", {"convert", "in.bmp", "out.bmp", "--quality", "9"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertCommand, HelpGoesToStandardOutput) {
+    const CliRun run = runCli({"--help"});
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("usage: velmora-cli convert"), std::string::npos);
+    EXPECT_TRUE(run.errors.empty());
+}
+
+TEST_F(ConvertCommand, UnreadableFileIsReportedWithAFullStopAndWritesNothing) {
+    const std::string missing = folder.file("missing.bmp");
+    const std::string output = folder.file("out.bmp");
+
+    const CliRun run = runCli({"convert", missing, output});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Cannot open file " + missing + ".\n");
+    EXPECT_TRUE(namesIn(folder.path()).empty());
+}
+
+TEST_F(ConvertCommand, InvalidBitmapLeavesAnExistingOutputAsItWas) {
+    writeFileBytes(folder.file("in.bmp"), "GIF89a, not a bitmap at all");
+    writeFileBytes(folder.file("out.bmp"), "old");
+
+    const CliRun run = runCli({"convert", folder.file("in.bmp"), folder.file("out.bmp"), "--depth", "16"});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Bitmap image is not valid.\n");
+    EXPECT_EQ(readFileBytes(folder.file("out.bmp")), "old");
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"in.bmp", "out.bmp"}));
+}
+
+TEST_F(ConvertCommand, UnknownExtensionIsReportedWithoutAFullStopAfterTheParenthesis) {
+    const CliRun run = runCli({"convert", folder.file("in.JPG"), folder.file("out.bmp")});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Unknown picture file extension (.JPG)\n");
+}
+
+TEST_F(ConvertCommand, OutputThatIsAFolderCannotBeCreated) {
+    writeBmpFile(folder.file("in.bmp"), patternBitmap(4, 4));
+    std::filesystem::create_directory(folder.file("out.bmp"));
+
+    const CliRun run = runCli({"convert", folder.file("in.bmp"), folder.file("out.bmp")});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Cannot create file " + folder.file("out.bmp") + ".\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("out.bmp")));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"in.bmp", "out.bmp"}));
+}
+
+TEST_F(ConvertCommand, TwentyFourBitsDropThePaletteAndTheCoreHeader) {
+    // 5x3, 8 bpp with a palette of 4, stored with the 12-byte core header.
+    Bitmap picture(5, 3, PixelFormat::pf8bit);
+    picture.setPalette({{0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}});
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            picture.scanLine(y)[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((x + y) % 4);
+    picture.setHeaderForm(HeaderForm::Core);
+    writeBmpFile(folder.file("in.bmp"), picture);
+
+    const CliRun run = runCli({"convert", folder.file("in.bmp"), folder.file("out.bmp")});
+
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    Bitmap expected = picture;
+    expected.setPixelFormat(PixelFormat::pf24bit);
+    expected.setPalette({});
+    expected.setHeaderForm(HeaderForm::Info);
+    const std::string written = readFileBytes(folder.file("out.bmp"));
+    EXPECT_EQ(written, asString(encodeBmp(expected)));
+    EXPECT_EQ(written.size(), 54U + 3 * 16U);
+    EXPECT_EQ(written[10], 54); // bfOffBits: no colour table
+    EXPECT_EQ(written[14], 40); // biSize
+}
+
+TEST_F(ConvertCommand, SixteenBitsKeepPaletteAndHeaderFormLikeTheSavedSplashScreen) {
+    for (const char* name : {"g/pal8.bmp", "g/pal8os2.bmp", "g/rgb24.bmp"}) {
+        const std::string input = (kCorpus / name).string();
+        const std::string output = folder.file("out.bmp");
+
+        const CliRun run = runCli({"convert", input, output, "--depth", "16"});
+
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.errors;
+        Picture expected;
+        expected.loadFromFile(input);
+        expected.bitmap().setPixelFormat(PixelFormat::pf15bit);
+        EXPECT_EQ(readFileBytes(output), asString(encodeBmp(expected.bitmap()))) << name;
+    }
+}
+
+std::vector<std::string> goodCorpusFiles() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kCorpus / "g"))
+        if (entry.path().extension() == ".bmp") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class CorpusRoundTrip : public ConvertCommand, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CorpusRoundTrip, ConvertsToTwentyFourBitsAndReadsBackTheSamePixels) {
+    const std::string input = (kCorpus / "g" / GetParam()).string();
+    const std::string output = folder.file("out.bmp");
+
+    const CliRun run = runCli({"convert", input, output});
+
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    Picture original;
+    original.loadFromFile(input);
+    Bitmap& expected = original.bitmap();
+    expected.setPixelFormat(PixelFormat::pf24bit);
+    const Bitmap converted = readBack(output);
+    EXPECT_EQ(converted.pixelFormat(), PixelFormat::pf24bit);
+    EXPECT_TRUE(converted.palette().empty());
+    ASSERT_EQ(converted.width(), expected.width());
+    ASSERT_EQ(converted.height(), expected.height());
+    for (int y = 0; y < expected.height(); ++y) {
+        const auto want = expected.scanLine(y);
+        const auto got = converted.scanLine(y);
+        ASSERT_TRUE(std::equal(want.begin(), want.end(), got.begin(), got.end())) << "row " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GoodFiles, CorpusRoundTrip, ::testing::ValuesIn(goodCorpusFiles()),
+                         [](const auto& info) {
+                             std::string name = info.param.substr(0, info.param.size() - 4);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/graphics/bitmap.h"
+
+#include <string>
+
+namespace velmora::testing {
+
+// A 24-bit bitmap filled with one colour.
+[[nodiscard]] Bitmap solidBitmap(int width, int height, Rgb colour);
+
+// A 24-bit bitmap whose every pixel differs from its neighbours, so a shifted or mirrored
+// copy never matches by accident.
+[[nodiscard]] Bitmap patternBitmap(int width, int height);
+
+void setPixel(Bitmap& bitmap, int x, int y, Rgb colour);
+
+// Writes the bitmap as a BMP file with the program's own writer.
+void writeBmpFile(const std::string& fileName, const Bitmap& bitmap);
+
+[[nodiscard]] std::string readFileBytes(const std::string& fileName);
+void writeFileBytes(const std::string& fileName, const std::string& bytes);
+
+} // namespace velmora::testing

@@ -1,0 +1,119 @@
+#include "wizard/wizard_fixture.h"
+
+namespace velmora::testing {
+namespace {
+
+class WizardSettingsTest : public WizardTest {
+protected:
+    void storeSettings(const std::string& lines) {
+        std::filesystem::create_directories(std::filesystem::path(settingsFile()).parent_path());
+        writeFileBytes(settingsFile(), "[settings]\r\n" + lines);
+    }
+};
+
+TEST_F(WizardSettingsTest, FirstRunStartsAtTheDefaultsAndWritesSevenLines) {
+    start();
+    EXPECT_EQ(Form2->OpenDialog1.initialDir(), "");
+    EXPECT_EQ(Form2->ScrollBar1->position(), 30);
+    EXPECT_EQ(Form2->xfs->value(), 91);
+    EXPECT_EQ(Form2->yfs->value(), 141);
+    EXPECT_EQ(Form2->yms->value(), 590);
+    closeWizard();
+    EXPECT_EQ(readFileBytes(settingsFile()),
+              "[settings]\r\nloaddir=\r\nsavedir=\r\ntransparency=30\r\nxfs=91\r\nyfs=141\r\nyms=590\r\n");
+}
+
+TEST_F(WizardSettingsTest, ARunThatReachedPageOneStoresTheNudgeAndTheChosenFile) {
+    startWithPicture();
+    next();
+    closeWizard();
+    EXPECT_EQ(readFileBytes(settingsFile()), "[settings]\r\nloaddir=" + userPicture +
+                                                 "\r\nsavedir=\r\ntransparency=30\r\nxfs=92\r\nyfs=141\r\nyms=590\r\n");
+    application.reset();
+    start();
+    EXPECT_EQ(Form2->xfs->value(), 92);
+    EXPECT_EQ(Form2->OpenDialog1.initialDir(), userPicture);
+}
+
+struct StoredValueCase {
+    const char* line;
+    int transparency;
+    int xfs;
+    int yfs;
+    int yms;
+};
+
+class StoredValueTest : public WizardSettingsTest, public ::testing::WithParamInterface<StoredValueCase> {};
+
+TEST_P(StoredValueTest, ControlsBringStoredValuesIntoTheirRanges) {
+    const StoredValueCase& c = GetParam();
+    storeSettings(std::string(c.line) + "\r\n");
+    start();
+    EXPECT_EQ(Form2->ScrollBar1->position(), c.transparency);
+    EXPECT_EQ(Form2->xfs->value(), c.xfs);
+    EXPECT_EQ(Form2->yfs->value(), c.yfs);
+    EXPECT_EQ(Form2->yms->value(), c.yms);
+    EXPECT_TRUE(dialogs.errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredValueTest,
+                         ::testing::Values(StoredValueCase{"transparency=150", 100, 91, 141, 590},
+                                           StoredValueCase{"transparency=-5", 0, 91, 141, 590},
+                                           StoredValueCase{"xfs=abc", 30, 91, 141, 590},
+                                           StoredValueCase{"xfs=12x", 30, 91, 141, 590},
+                                           StoredValueCase{"xfs=", 30, 91, 141, 590},
+                                           StoredValueCase{"xfs=$40", 30, 64, 141, 590},
+                                           StoredValueCase{"xfs=0x40", 30, 64, 141, 590},
+                                           StoredValueCase{"XFS = x40 ", 30, 64, 141, 590},
+                                           StoredValueCase{"xfs=500", 30, 189, 141, 590},
+                                           StoredValueCase{"yfs=20", 30, 91, 136, 590},
+                                           StoredValueCase{"yms=700", 30, 91, 141, 590},
+                                           StoredValueCase{"yms=10", 30, 91, 141, 28}));
+
+TEST_F(WizardSettingsTest, TrailingBackslashOfAStoredFolderIsDroppedBothWays) {
+    storeSettings("loaddir=C:\\pics\\\r\nsavedir=C:\\\r\n");
+    start();
+    EXPECT_EQ(Form2->OpenDialog1.initialDir(), "C:\\pics");
+    EXPECT_EQ(Form2->SaveDialog1.initialDir(), "C:\\");
+    closeWizard();
+    EXPECT_NE(readFileBytes(settingsFile()).find("loaddir=C:\\pics\r\nsavedir=C:\\\r\n"), std::string::npos);
+}
+
+TEST_F(WizardSettingsTest, EmptySpinEditIsWrittenAsItsMinimum) {
+    start();
+    // With the scroll bar already at its end the cleared text stays empty.
+    Form2->ScrollBar3->setPosition(136);
+    Form2->yfs->setText("");
+    closeWizard();
+    EXPECT_NE(readFileBytes(settingsFile()).find("\r\nyfs=1\r\n"), std::string::npos);
+}
+
+TEST_F(WizardSettingsTest, OtherLinesOfAnExistingFileStay) {
+    storeSettings("; kept\r\nxfs=100\r\nextra=1\r\n[other]\r\nxfs=5\r\n");
+    start();
+    closeWizard();
+    EXPECT_EQ(readFileBytes(settingsFile()), "[settings]\r\n; kept\r\nxfs=100\r\nextra=1\r\nloaddir=\r\nsavedir=\r\n"
+                                             "transparency=30\r\nyfs=141\r\nyms=590\r\n[other]\r\nxfs=5\r\n");
+}
+
+TEST_F(WizardSettingsTest, UnwritableSettingsKeepTheWizardOpenUntilTheyCanBeWritten) {
+    const std::string configFolder = std::filesystem::path(settingsFile()).parent_path().string();
+    std::filesystem::create_directories(std::filesystem::path(configFolder).parent_path());
+    writeFileBytes(configFolder, "a file where the folder should be");
+    start();
+    closeWizard();
+    ASSERT_EQ(dialogs.errors().size(), 1U);
+    EXPECT_EQ(dialogs.errors()[0].text, "Unable to write to KTLW-VMR.cfg.");
+    EXPECT_TRUE(Form2->visible());
+    EXPECT_TRUE(Form2->modal());
+    EXPECT_EQ(Form2->modalResult(), ModalResult::None);
+    EXPECT_FALSE(application->Terminated());
+
+    std::filesystem::remove(configFolder);
+    closeWizard();
+    EXPECT_TRUE(application->Terminated());
+    EXPECT_TRUE(std::filesystem::exists(settingsFile()));
+}
+
+} // namespace
+} // namespace velmora::testing
