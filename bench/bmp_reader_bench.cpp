@@ -38,7 +38,8 @@ std::vector<std::uint8_t> pictureFile() {
     file[26] = 1;                                            // planes
     file[28] = 24;                                           // bits per pixel
     put32(file, 34, kRowSize * kHeight);                     // image size
-    for (std::size_t i = kPixelStart; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+    for (std::size_t i = kPixelStart; i < file.size(); ++i)
+        file[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
     return file;
 }
 

@@ -1,15 +1,17 @@
 // The two picture operations the user waits for on the canvas, each timed against the plainest
 // loop over the same memory in the same run: the opacity mix against a three-stream byte loop
 // (goal: at most 1.5 times as long), and the redraw with both logos against a memcpy of the
-// canvas (goal: at most 2 times). Each benchmark reports the baseline's time per iteration and
-// the ratio as counters; build with CMAKE_BUILD_TYPE=Release.
+// canvas (goal: at most 2 times). Each benchmark reports the median times of both and their
+// ratio as counters; build with CMAKE_BUILD_TYPE=Release.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/drawing.h"
@@ -32,7 +34,7 @@ struct Placement {
 constexpr Placement kSimulatorLogo{92, 141 - 136, 611, 136};
 constexpr Placement kSmallLogo{0, 590 - 28, 150, 28};
 
-// A photograph stands in as a gradient with noise, so no two neighbouring bytes repeat.
+// A photograph stands in as a gradient with noise.
 Bitmap fittedPicture() {
     Bitmap picture(kCanvasWidth, kCanvasHeight, PixelFormat::pf24bit);
     std::mt19937 random(2002);
@@ -43,21 +45,6 @@ Bitmap fittedPicture() {
             row[i] = static_cast<std::uint8_t>((static_cast<int>(i) / 12 + y / 3 + noise(random)) % 256);
     }
     return picture;
-}
-
-// The canvas after the logos were drawn on it at full strength: every byte inside their
-// rectangles differs from the fitted picture, the worst case for the mix.
-Bitmap snapshotOf(const Bitmap& fitted) {
-    Bitmap snapshot = fitted;
-    for (const Placement& logo : {kSimulatorLogo, kSmallLogo}) {
-        for (int y = logo.top; y < logo.top + logo.height; ++y) {
-            const auto row = snapshot.scanLine(y);
-            for (std::size_t i = 3 * static_cast<std::size_t>(logo.left);
-                 i < 3 * static_cast<std::size_t>(logo.left + logo.width); ++i)
-                row[i] = static_cast<std::uint8_t>(row[i] + 97);
-        }
-    }
-    return snapshot;
 }
 
 // A logo of lettering on a plain background: the bottom-left pixel's colour, left out when drawn.
@@ -75,6 +62,21 @@ Bitmap logo(const Placement& size) {
     return picture;
 }
 
+// The canvas with both logos pasted in whole, background and all: nearly every byte inside their
+// rectangles differs from the fitted picture, more than a transparent drawing would change.
+Bitmap snapshotOf(const Bitmap& fitted) {
+    Bitmap snapshot = fitted;
+    for (const Placement& placement : {kSimulatorLogo, kSmallLogo}) {
+        const Bitmap pasted = logo(placement);
+        for (int y = 0; y < placement.height; ++y) {
+            const auto from = pasted.scanLine(y);
+            std::memcpy(snapshot.scanLine(placement.top + y).data() + 3 * static_cast<std::size_t>(placement.left),
+                        from.data(), from.size());
+        }
+    }
+    return snapshot;
+}
+
 void threeStreamLoop(const Bitmap& fitted, const Bitmap& snapshot, Bitmap& target) {
     const std::uint8_t* f = fitted.pixelBytes().data();
     const std::uint8_t* s = snapshot.pixelBytes().data();
@@ -89,27 +91,36 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // Times subject and baseline alternately in every iteration, so both see the same caches and the
-// same load on the machine; the benchmark's own time is the subject's.
+// same load on the machine; the benchmark's own time is the subject's. The ratio is taken between
+// the medians, which a busy machine disturbs less than the means.
 template <typename Subject, typename Baseline>
 void timeAgainst(benchmark::State& state, Subject subject, Baseline baseline) {
-    double subjectSeconds = 0;
-    double baselineSeconds = 0;
+    std::vector<double> subjectSeconds;
+    std::vector<double> baselineSeconds;
+    subjectSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
+    baselineSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         const Clock::time_point baselineStart = Clock::now();
         baseline();
         benchmark::ClobberMemory();
-        baselineSeconds += secondsSince(baselineStart);
+        baselineSeconds.push_back(secondsSince(baselineStart));
         const Clock::time_point subjectStart = Clock::now();
         subject();
         benchmark::ClobberMemory();
-        const double seconds = secondsSince(subjectStart);
-        subjectSeconds += seconds;
-        state.SetIterationTime(seconds);
+        subjectSeconds.push_back(secondsSince(subjectStart));
+        state.SetIterationTime(subjectSeconds.back());
     }
-    state.counters["baseline_us"] =
-        benchmark::Counter(baselineSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = subjectSeconds / baselineSeconds;
+    const double baselineMedian = median(baselineSeconds);
+    state.counters["baseline_median_us"] = baselineMedian * 1e6;
+    state.counters["subject_median_us"] = median(subjectSeconds) * 1e6;
+    state.counters["ratio"] = median(subjectSeconds) / baselineMedian;
 }
 
 void BM_MixAgainstThreeStreamLoop(benchmark::State& state) {
@@ -124,7 +135,7 @@ void BM_MixAgainstThreeStreamLoop(benchmark::State& state) {
         [&] { threeStreamLoop(fitted, snapshot, target); });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(target.pixelBytes().size()));
 }
-BENCHMARK(BM_MixAgainstThreeStreamLoop)->Arg(30)->Arg(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixAgainstThreeStreamLoop)->Arg(30)->Arg(50)->Arg(70)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawAgainstMemcpy(benchmark::State& state) {
     const Bitmap fitted = fittedPicture();

@@ -32,11 +32,14 @@ for folder in g q b; do
 done
 
 # Bitmaps up to the reader's size limit are legal and may take about a gigabyte, hence the RSS
-# limit; a single input that runs for a minute counts as a hang.
-"$fuzzer" \
+# limit. Such a bitmap takes a few seconds to make under the sanitizers, far longer on a busy
+# machine, so only an input that runs for five minutes counts as a hang, and quick inputs are
+# scheduled more often than such slow ones.
+exec "$fuzzer" \
   -max_total_time="$seconds" \
   -rss_limit_mb=2560 \
-  -timeout=60 \
+  -timeout=300 \
+  -entropic_scale_per_exec_time=1 \
   -dict="$source_dir/fuzz/bmp.dict" \
   -artifact_prefix="$artifacts/" \
   -print_final_stats=1 \

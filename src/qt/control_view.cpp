@@ -18,15 +18,15 @@ ControlView::~ControlView() {
 void ControlView::controlChanged(Control&, ControlProperty property) {
     const QSignalBlocker blocker(&widget_);
     switch (property) {
-    case ControlProperty::Bounds:
-        widget_.setGeometry(control_.left(), control_.top(), control_.width(), control_.height());
-        break;
+    case ControlProperty::Bounds: place(); break;
     case ControlProperty::Visible: widget_.setVisible(control_.visible()); break;
     case ControlProperty::Enabled: widget_.setEnabled(control_.enabled()); break;
     case ControlProperty::Focus: widget_.setFocus(Qt::OtherFocusReason); break;
     default: showProperty(property); break;
     }
 }
+
+void ControlView::place() { widget_.setGeometry(control_.left(), control_.top(), control_.width(), control_.height()); }
 
 void ControlView::showAll() {
     for (const ControlProperty property :

@@ -31,6 +31,8 @@ protected:
     // Copies one property of the view's own kind (caption, text, position...). Bounds,
     // visibility, the enabled state and focus are done here for every kind.
     virtual void showProperty(ControlProperty property) = 0;
+    // Puts the widget at the control's bounds.
+    virtual void place();
 
     template <class Action> void dispatch(Action&& action) { application_.dispatch(std::forward<Action>(action)); }
 

@@ -3,11 +3,13 @@
 #include "qt/bitmap_image.h"
 #include "qt/view_style.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace velmora {
@@ -40,7 +42,19 @@ LabelView::LabelView(Application& application, Label& label, QWidget* parent)
 }
 
 void LabelView::showProperty(ControlProperty property) {
-    if (property == ControlProperty::Caption) setText(qtText(label_.caption()));
+    if (property != ControlProperty::Caption) return;
+    setText(qtText(label_.caption()));
+    place();
+}
+
+void LabelView::place() {
+    QFont font = qtFont(label_.font());
+    const auto textWidth = [this](const QFont& candidate) { return QFontMetrics(candidate).horizontalAdvance(text()); };
+    for (int stretch = 99; textWidth(font) > label_.width() && stretch >= kNarrowestStretch; --stretch)
+        font.setStretch(stretch);
+    setFont(font);
+    setGeometry(label_.left(), label_.top(), std::max(label_.width(), textWidth(font)),
+                std::max(label_.height(), QFontMetrics(font).height()));
 }
 
 ButtonView::ButtonView(Application& application, Button& button, QWidget* parent)

@@ -20,12 +20,18 @@
 
 namespace velmora {
 
+// The layouts size each label to its caption in the layout's font. Where the desktop's font
+// is wider, the caption is drawn condensed until it fits (down to kNarrowestStretch percent),
+// and the label grows beyond its bounds rather than cutting the caption off.
 class LabelView : public QLabel, public ControlView {
 public:
     LabelView(Application& application, Label& label, QWidget* parent);
 
+    static constexpr int kNarrowestStretch = 75;
+
 private:
     void showProperty(ControlProperty property) override;
+    void place() override;
     Label& label_;
 };
 

@@ -181,9 +181,10 @@ constexpr std::size_t kBlockBytes = 32;
 using Block = std::array<std::uint8_t, kBlockBytes>;
 
 // 100 v + 50 for the exact value v = q - (q - p) * pos / 100 = (q * (100 - pos) + p * pos) / 100:
-// at most 25550, so it fits 16-bit lanes.
-std::uint16_t raisedHundredths(int q, int p, int opacity) {
-    return static_cast<std::uint16_t>(q * (kMaxOpacity - opacity) + p * opacity + 50);
+// at most 25550. Every product is taken in 16 bits, so that compilers keep to 16-bit lanes.
+std::uint16_t raisedHundredths(std::uint8_t q, std::uint8_t p, std::uint16_t opacity) {
+    const auto keep = static_cast<std::uint16_t>(kMaxOpacity - opacity);
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(q * keep) + static_cast<std::uint16_t>(p * opacity) + 50);
 }
 
 // v rounded to the nearest integer, halves to even, from 100 v + 50. Dividing by 100 rounds
@@ -220,7 +221,8 @@ struct OpacityMix {
 void fill(OpacityMix& mix, int opacity) {
     for (int q = 0; q < 256; ++q) {
         for (int p = 0; p < 256; ++p)
-            mix.bytes[static_cast<std::size_t>(q * 256 + p)] = roundHalfToEven(raisedHundredths(q, p, opacity));
+            mix.bytes[static_cast<std::size_t>(q * 256 + p)] = roundHalfToEven(
+                raisedHundredths(static_cast<std::uint8_t>(q), static_cast<std::uint8_t>(p), static_cast<std::uint16_t>(opacity)));
     }
     for (int d = -255; d <= 255; ++d) {
         // 100 v = 100 q - d * pos, so d alone decides whether v is a half, and then d * pos / 100
@@ -263,46 +265,56 @@ void mixByTable(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::u
         target[i] = mix.bytes[(static_cast<std::size_t>(fitted[i]) << 8) | snapshot[i]];
 }
 
-// Whether a block that differs needs the table: whether it holds an irregular byte. Comparing
-// pays only while there are one or two of them to look for (the default opacity 30 has one);
-// at the few opacities with more, every block that differs goes through the table.
+// Whether a block that differs needs the table: whether it may hold an irregular byte. Looking
+// for a single one costs little, and the default opacity 30 has exactly one; the few opacities
+// with more send every block that differs through the table.
 bool needsTable(const std::uint8_t* fitted, const std::uint8_t* snapshot, const OpacityMix& mix) {
-    constexpr std::size_t mostCompared = 2;
-    if (mix.irregularBytes.size() > mostCompared) return true;
-    Block hits{};
-    for (const IrregularByte& irregular : mix.irregularBytes) {
-        for (std::size_t i = 0; i < kBlockBytes; ++i)
-            hits[i] |= (fitted[i] == irregular.q ? 1U : 0U) & (snapshot[i] == irregular.p ? 1U : 0U);
-    }
-    std::array<std::uint64_t, kBlockBytes / 8> words{};
-    std::memcpy(words.data(), hits.data(), kBlockBytes);
-    return (words[0] | words[1] | words[2] | words[3]) != 0;
+    if (mix.irregularBytes.empty()) return false;
+    if (mix.irregularBytes.size() > 1) return true;
+    const IrregularByte irregular = mix.irregularBytes.front();
+    std::uint8_t found = 0;
+    for (std::size_t i = 0; i < kBlockBytes; ++i)
+        found |= static_cast<std::uint8_t>((fitted[i] == irregular.q) & (snapshot[i] == irregular.p));
+    return found != 0;
 }
 
-// Plain loops over fixed-size blocks, which the compiler turns into vector code. Blocks go
-// through a local copy so that the target may be one of the sources.
+// Where the fitted byte equals the snapshot's, d is 0, so a and b are 0 and c is q exactly: the
+// stored byte is the fitted byte. Outside the logos, the great majority of the canvas, whole rows
+// and blocks are such and are copied as they are.
+//
+// Two pictures never share pixels, so the target's row either is one of the sources' or overlaps
+// neither: a copy onto itself is left out, and mixed bytes go through a local block.
+
+// Plain loops over a fixed-size block, which the compiler turns into vector code.
 void mixBlock(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uint8_t* target,
               int opacity, const OpacityMix& mix) {
-    Block mixed;
     if (std::memcmp(fitted, snapshot, kBlockBytes) == 0) {
-        // Where the fitted byte equals the snapshot's, d is 0, so a and b are 0 and c is q
-        // exactly: the stored byte is the fitted byte. Outside the logos, the great majority of
-        // the canvas, whole blocks are such.
-        std::memcpy(mixed.data(), fitted, kBlockBytes);
-    } else if (needsTable(fitted, snapshot, mix)) {
+        if (target != fitted) std::memcpy(target, fitted, kBlockBytes);
+        return;
+    }
+    Block mixed;
+    if (needsTable(fitted, snapshot, mix)) {
         mixByTable(fitted, snapshot, mixed.data(), kBlockBytes, mix);
     } else {
+        // No irregular byte here, so every stored byte is v rounded half to even.
+        const auto weight = static_cast<std::uint16_t>(opacity);
         for (std::size_t i = 0; i < kBlockBytes; ++i)
-            mixed[i] = roundHalfToEven(raisedHundredths(fitted[i], snapshot[i], opacity));
+            mixed[i] = roundHalfToEven(raisedHundredths(fitted[i], snapshot[i], weight));
     }
     std::memcpy(target, mixed.data(), kBlockBytes);
 }
 
 void mixRow(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uint8_t* target,
             std::size_t count, int opacity, const OpacityMix& mix) {
+    if (std::memcmp(fitted, snapshot, count) == 0) {
+        if (target != fitted) std::memcpy(target, fitted, count);
+        return;
+    }
     std::size_t i = 0;
     for (; i + kBlockBytes <= count; i += kBlockBytes) mixBlock(fitted + i, snapshot + i, target + i, opacity, mix);
-    mixByTable(fitted + i, snapshot + i, target + i, count - i, mix);
+    Block tail;
+    mixByTable(fitted + i, snapshot + i, tail.data(), count - i, mix);
+    std::memcpy(target + i, tail.data(), count - i);
 }
 
 } // namespace

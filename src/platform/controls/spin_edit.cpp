@@ -1,5 +1,7 @@
 #include "platform/controls/spin_edit.h"
 
+#include "platform/whole_number.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -33,10 +35,7 @@ void SpinEdit::setLimits(int minValue, int maxValue) {
     maxValue_ = maxValue;
 }
 
-int SpinEdit::value() const {
-    int read = 0;
-    return parseWholeNumber(text_, read) ? read : minValue_;
-}
+int SpinEdit::value() const { return parseWholeNumber(text_).value_or(minValue_); }
 
 void SpinEdit::setValue(int value) { setText(std::to_string(limited(value, minValue_, maxValue_))); }
 

@@ -72,9 +72,4 @@ private:
     int selectionLength_ = 0;
 };
 
-// The spin edit's reading rule, shared with the settings file's integer parsing.
-// Returns false when the text is no whole number (decimal within 32 bits, or hexadecimal
-// fitting 32 bits, which reads as negative from 80000000 up).
-[[nodiscard]] bool parseWholeNumber(std::string_view text, int& value);
-
 } // namespace velmora

@@ -112,8 +112,7 @@ void checkInfoHeader(const InfoHeader& info) {
     const bool heightFits = info.height != std::numeric_limits<std::int32_t>::min();
     if (info.planes != 1 || !validBitCount || !compressionFits || !orderFits || !heightFits || info.width < 0)
         throw PlatformError::invalidBitmap();
-    if (!Bitmap::sizeIsAllowed(info.width, info.rows()))
-        throw PlatformError::invalidBitmap();
+    if (!Bitmap::sizeIsAllowed(info.width, info.rows())) throw PlatformError::invalidBitmap();
 }
 
 // The masks of a bit-fields bitmap: inside a header that has room for them, else right behind it.

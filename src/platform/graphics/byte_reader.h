@@ -43,7 +43,8 @@ public:
 private:
     std::span<const std::uint8_t> take(std::uint64_t count) {
         if (count > remaining()) throw PlatformError::streamReadError();
-        const auto field = bytes_.subspan(static_cast<std::size_t>(position_), static_cast<std::size_t>(count));
+        const auto field =
+            bytes_.subspan(static_cast<std::size_t>(position_), static_cast<std::size_t>(count));
         position_ += count;
         return field;
     }

@@ -117,14 +117,19 @@ std::uint64_t loadLittle64(const std::uint8_t* bytes) {
     return word;
 }
 
+void storeLittle64(std::uint8_t* bytes, std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    std::memcpy(bytes, &word, sizeof word);
+}
+
 bool isKey(const std::uint8_t* pixel, const std::uint8_t* key) {
     return pixel[0] == key[0] && pixel[1] == key[1] && pixel[2] == key[2];
 }
 
-// One row of a keyed 24-bit draw. Logos are long runs of background and long runs of artwork,
-// so the row goes eight pixels (three 64-bit words) at a time: a group that is all key colour
-// is skipped and one without any is copied whole; only the groups at the edges of the artwork
-// are looked at pixel by pixel.
+// One row of a keyed 24-bit draw, eight pixels (three 64-bit words) at a time. Logos are long
+// runs of background, so a group all in the key colour is skipped at the cost of one test;
+// any other group is merged into the target through a byte mask of its pixels that differ
+// from the key, without a branch per pixel (edges of artwork would make those unpredictable).
 void drawKeyedRow24(const std::uint8_t* source, std::uint8_t* target, std::size_t count,
                     const std::uint8_t* key) {
     constexpr std::size_t kGroupPixels = 8;
@@ -137,37 +142,37 @@ void drawKeyedRow24(const std::uint8_t* source, std::uint8_t* target, std::size_
     const std::uint64_t key0 = loadLittle64(keyPattern);
     const std::uint64_t key1 = loadLittle64(keyPattern + 8);
     const std::uint64_t key2 = loadLittle64(keyPattern + 16);
+    // All three bytes of a pixel when it differs from the key, none when it is key colour.
+    const auto drawnBytes = [](std::uint64_t difference) {
+        return (std::uint64_t{0} - static_cast<std::uint64_t>(difference != 0)) & kPixelMask;
+    };
 
     std::size_t x = 0;
     for (; x + kGroupPixels <= count; x += kGroupPixels) {
         const std::uint8_t* in = source + x * kBytesPerPixel24;
         std::uint8_t* out = target + x * kBytesPerPixel24;
-        // Each word holds the group's bytes XOR the key: a pixel is key colour where its
-        // three bytes are zero.
-        const std::uint64_t d0 = loadLittle64(in) ^ key0;
-        const std::uint64_t d1 = loadLittle64(in + 8) ^ key1;
-        const std::uint64_t d2 = loadLittle64(in + 16) ^ key2;
+        const std::uint64_t s0 = loadLittle64(in);
+        const std::uint64_t s1 = loadLittle64(in + 8);
+        const std::uint64_t s2 = loadLittle64(in + 16);
+        // The group's bytes XOR the key: a pixel is key colour where its three bytes are zero.
+        const std::uint64_t d0 = s0 ^ key0;
+        const std::uint64_t d1 = s1 ^ key1;
+        const std::uint64_t d2 = s2 ^ key2;
         if ((d0 | d1 | d2) == 0) continue;
-        const std::uint64_t differences[kGroupPixels] = {
-            d0 & kPixelMask,
-            (d0 >> 24) & kPixelMask,
-            (d0 >> 48) | ((d1 & 0xFF) << 16),
-            (d1 >> 8) & kPixelMask,
-            (d1 >> 32) & kPixelMask,
-            (d1 >> 56) | ((d2 & 0xFFFF) << 8),
-            (d2 >> 16) & kPixelMask,
-            d2 >> 40,
-        };
-        bool anyKey = false;
-        for (const std::uint64_t difference : differences)
-            anyKey |= difference == 0;
-        if (!anyKey) {
-            std::memcpy(out, in, kGroupBytes);
-            continue;
-        }
-        for (std::size_t pixel = 0; pixel < kGroupPixels; ++pixel)
-            if (differences[pixel] != 0)
-                std::memcpy(out + pixel * kBytesPerPixel24, in + pixel * kBytesPerPixel24, kBytesPerPixel24);
+        const std::uint64_t p0 = drawnBytes(d0 & kPixelMask);
+        const std::uint64_t p1 = drawnBytes((d0 >> 24) & kPixelMask);
+        const std::uint64_t p2 = drawnBytes((d0 >> 48) | ((d1 & 0xFF) << 16));
+        const std::uint64_t p3 = drawnBytes((d1 >> 8) & kPixelMask);
+        const std::uint64_t p4 = drawnBytes((d1 >> 32) & kPixelMask);
+        const std::uint64_t p5 = drawnBytes((d1 >> 56) | ((d2 & 0xFFFF) << 8));
+        const std::uint64_t p6 = drawnBytes((d2 >> 16) & kPixelMask);
+        const std::uint64_t p7 = drawnBytes(d2 >> 40);
+        const std::uint64_t m0 = p0 | (p1 << 24) | (p2 << 48);
+        const std::uint64_t m1 = (p2 >> 16) | (p3 << 8) | (p4 << 32) | (p5 << 56);
+        const std::uint64_t m2 = (p5 >> 8) | (p6 << 16) | (p7 << 40);
+        storeLittle64(out, (s0 & m0) | (loadLittle64(out) & ~m0));
+        storeLittle64(out + 8, (s1 & m1) | (loadLittle64(out + 8) & ~m1));
+        storeLittle64(out + 16, (s2 & m2) | (loadLittle64(out + 16) & ~m2));
     }
     for (; x < count; ++x) {
         const std::uint8_t* in = source + x * kBytesPerPixel24;

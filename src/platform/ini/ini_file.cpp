@@ -2,6 +2,7 @@
 
 #include "platform/file_io.h"
 #include "platform/platform_error.h"
+#include "platform/whole_number.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -151,43 +152,6 @@ std::string withKeySet(std::string_view content, std::string_view section, std::
     return result;
 }
 
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-unsigned hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-    return static_cast<unsigned>(asciiLower(c) - 'a' + 10);
-}
-
-std::optional<std::int32_t> parseHexDigits(std::string_view digits) {
-    if (digits.empty()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        if (!isHexDigit(c)) return std::nullopt;
-        value = value * 16 + hexDigitValue(c);
-        if (value > 0xFFFF'FFFFu) return std::nullopt;
-    }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-}
-
-std::optional<std::int32_t> parseDecimal(std::string_view text) {
-    bool negative = false;
-    if (text.starts_with('+') || text.starts_with('-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return std::nullopt;
-    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > limit) return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? -value : value);
-}
-
 } // namespace
 
 IniFile::IniFile(std::string path, std::string displayName)
@@ -204,7 +168,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
                                   std::int32_t defaultValue) const {
-    return parseIniInteger(ReadString(section, key, "")).value_or(defaultValue);
+    return parseWholeNumber(ReadString(section, key, "")).value_or(defaultValue);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -220,14 +184,6 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
     WriteString(section, key, std::to_string(value));
-}
-
-std::optional<std::int32_t> parseIniInteger(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    for (const std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
-        if (text.starts_with(prefix)) return parseHexDigits(text.substr(prefix.size()));
-    }
-    return parseDecimal(text);
 }
 
 } // namespace velmora

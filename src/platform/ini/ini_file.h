@@ -30,7 +30,7 @@ public:
     // Reading never fails: a file that cannot be read counts as missing.
     [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                          std::string_view defaultValue) const;
-    // The key's value read by parseIniInteger, or defaultValue when it is missing or no integer.
+    // The key's value read by parseWholeNumber, or defaultValue when it is missing or no integer.
     [[nodiscard]] std::int32_t ReadInteger(std::string_view section, std::string_view key,
                                            std::int32_t defaultValue) const;
 
@@ -49,11 +49,5 @@ private:
     std::string path_;
     std::string displayName_;
 };
-
-// An INI value read as an integer. After any leading blanks the text holds either decimal
-// digits with an optional "+" or "-" within the signed 32-bit range, or hexadecimal digits of
-// either case after "$", "x", "X", "0x" or "0X" that fit in 32 bits (from 80000000 hexadecimal
-// up they read as negative numbers). Nothing may follow the digits. Anything else gives nothing.
-[[nodiscard]] std::optional<std::int32_t> parseIniInteger(std::string_view text);
 
 } // namespace velmora

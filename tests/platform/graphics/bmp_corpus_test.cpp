@@ -23,7 +23,9 @@ namespace {
 
 const std::filesystem::path kCorpus = std::filesystem::path(VELMORA_TEST_DATA_DIR) / "bmpsuite";
 
-Bitmap readCorpusFile(const std::string& name) { return readBmp(readWholeFile((kCorpus / name).string())); }
+Bitmap readCorpusFile(const std::string& name) {
+    return readBmp(readWholeFile((kCorpus / name).string()));
+}
 
 struct Reference {
     int width = 0;
@@ -35,7 +37,8 @@ struct Reference {
 Reference readReference(const std::string& bmpName) {
     const std::string ppmName = bmpName.substr(0, bmpName.size() - 4) + ".ppm";
     const std::vector<std::uint8_t> bytes = readWholeFile((kCorpus / ppmName).string());
-    std::istringstream header(std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 32)));
+    std::istringstream header(
+        std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 32)));
     std::string magic;
     int maximum = 0;
     Reference reference;
@@ -46,7 +49,8 @@ Reference readReference(const std::string& bmpName) {
         ADD_FAILURE() << ppmName << " is not a reference decoding";
         return {};
     }
-    for (std::size_t i = pixelStart; i < bytes.size(); i += 3) reference.pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2]});
+    for (std::size_t i = pixelStart; i < bytes.size(); i += 3)
+        reference.pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2]});
     return reference;
 }
 
@@ -58,8 +62,8 @@ int channelTolerance(const Bitmap& bitmap) {
     case PixelFormat::pf16bit:
     case PixelFormat::pf32bit: {
         const BitMasks& masks = bitmap.masks();
-        const bool allEightBits =
-            std::popcount(masks.red) == 8 && std::popcount(masks.green) == 8 && std::popcount(masks.blue) == 8;
+        const bool allEightBits = std::popcount(masks.red) == 8 && std::popcount(masks.green) == 8 &&
+                                  std::popcount(masks.blue) == 8;
         return allEightBits ? 0 : 1;
     }
     default: return 0;
@@ -82,13 +86,15 @@ void expectMatchesReference(const std::string& name) {
             if (near(got.red, want.red) && near(got.green, want.green) && near(got.blue, want.blue)) continue;
             if (mismatches++ == 0) {
                 std::ostringstream where;
-                where << "first at (" << x << ", " << y << "): got " << int{got.red} << "," << int{got.green} << ","
-                      << int{got.blue} << " want " << int{want.red} << "," << int{want.green} << "," << int{want.blue};
+                where << "first at (" << x << ", " << y << "): got " << int{got.red} << "," << int{got.green}
+                      << "," << int{got.blue} << " want " << int{want.red} << "," << int{want.green} << ","
+                      << int{want.blue};
                 first = where.str();
             }
         }
     }
-    EXPECT_EQ(mismatches, 0) << name << " differs from its reference (tolerance " << tolerance << "), " << first;
+    EXPECT_EQ(mismatches, 0) << name << " differs from its reference (tolerance " << tolerance << "), "
+                             << first;
 }
 
 // Reads every pixel back, so a bitmap whose buffer does not fit its size fails under the sanitizers.
@@ -113,7 +119,8 @@ void expectRefused(const std::string& name, ErrorKind kind) {
 std::vector<std::string> bmpFilesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(kCorpus / folder))
-        if (entry.path().extension() == ".bmp") names.push_back(folder + "/" + entry.path().filename().string());
+        if (entry.path().extension() == ".bmp")
+            names.push_back(folder + "/" + entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -127,10 +134,14 @@ std::string testName(const std::string& file) {
 
 class GoodBmp : public testing::TestWithParam<std::string> {};
 
-TEST_P(GoodBmp, MatchesItsReference) { expectMatchesReference(GetParam()); }
+TEST_P(GoodBmp, MatchesItsReference) {
+    expectMatchesReference(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, GoodBmp, testing::ValuesIn(bmpFilesIn("g")),
-                         [](const testing::TestParamInfo<std::string>& info) { return testName(info.param); });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return testName(info.param);
+                         });
 
 enum class Outcome { MatchesReference, Decodes, RefusedAsInvalid, RefusedAsTruncated };
 
@@ -139,7 +150,9 @@ struct CorpusCase {
     Outcome outcome;
 };
 
-void PrintTo(const CorpusCase& corpusCase, std::ostream* out) { *out << corpusCase.file; }
+void PrintTo(const CorpusCase& corpusCase, std::ostream* out) {
+    *out << corpusCase.file;
+}
 
 void expectOutcome(const CorpusCase& corpusCase) {
     switch (corpusCase.outcome) {
@@ -150,7 +163,9 @@ void expectOutcome(const CorpusCase& corpusCase) {
     }
 }
 
-std::string caseName(const testing::TestParamInfo<CorpusCase>& info) { return testName(info.param.file); }
+std::string caseName(const testing::TestParamInfo<CorpusCase>& info) {
+    return testName(info.param.file);
+}
 
 // Questionable files: what this reader does with each. "Decodes" marks files it reads whose
 // reference cannot be matched: the reference decoder shifts odd-width channels where this reader
@@ -230,13 +245,17 @@ const CorpusCase kBad[] = {
 
 class QuestionableBmp : public testing::TestWithParam<CorpusCase> {};
 
-TEST_P(QuestionableBmp, IsDecodedOrRefusedAsRecorded) { expectOutcome(GetParam()); }
+TEST_P(QuestionableBmp, IsDecodedOrRefusedAsRecorded) {
+    expectOutcome(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, QuestionableBmp, testing::ValuesIn(kQuestionable), caseName);
 
 class BadBmp : public testing::TestWithParam<CorpusCase> {};
 
-TEST_P(BadBmp, IsRefusedOrDecodedWithinBounds) { expectOutcome(GetParam()); }
+TEST_P(BadBmp, IsRefusedOrDecodedWithinBounds) {
+    expectOutcome(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, BadBmp, testing::ValuesIn(kBad), caseName);
 
@@ -257,7 +276,8 @@ TEST(BmpCorpus, ShortFileKeepsTheRowsItHolds) {
     const Bitmap whole = readCorpusFile("g/pal1.bmp");
     ASSERT_EQ(cut.height(), whole.height());
     const int bottom = whole.height() - 1;
-    for (int x = 0; x < whole.width(); ++x) EXPECT_EQ(cut.colourAt(x, bottom), whole.colourAt(x, bottom)) << x;
+    for (int x = 0; x < whole.width(); ++x)
+        EXPECT_EQ(cut.colourAt(x, bottom), whole.colourAt(x, bottom)) << x;
     const Rgb indexZero{cut.palette()[0].red, cut.palette()[0].green, cut.palette()[0].blue};
     for (int x = 0; x < whole.width(); ++x) EXPECT_EQ(cut.colourAt(x, 0), indexZero) << x;
 }

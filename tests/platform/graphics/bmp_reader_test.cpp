@@ -129,7 +129,9 @@ void expectError(const Bytes& file, ErrorKind kind, const std::string& message) 
     }
 }
 
-void expectInvalid(const Bytes& file) { expectError(file, ErrorKind::InvalidBitmap, "Bitmap image is not valid"); }
+void expectInvalid(const Bytes& file) {
+    expectError(file, ErrorKind::InvalidBitmap, "Bitmap image is not valid");
+}
 
 TEST(BmpReader, EmptyFileGivesEmptyBitmap) {
     const Bitmap bitmap = readBmp({});
@@ -154,16 +156,21 @@ struct RefusalCase {
     BmpParts parts;
 };
 
-void PrintTo(const RefusalCase& refusal, std::ostream* out) { *out << refusal.what; }
+void PrintTo(const RefusalCase& refusal, std::ostream* out) {
+    *out << refusal.what;
+}
 
 class BmpReaderRefuses : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(BmpReaderRefuses, AsNotValid) { expectInvalid(makeBmp(GetParam().parts)); }
+TEST_P(BmpReaderRefuses, AsNotValid) {
+    expectInvalid(makeBmp(GetParam().parts));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     HeadersItCannotTurnIntoABitmap, BmpReaderRefuses,
     testing::Values(
-        RefusalCase{"2 bits per pixel", {.bitsPerPixel = 2, .palette = greyPalette(4), .pixels = {0, 0, 0, 0}}},
+        RefusalCase{"2 bits per pixel",
+                    {.bitsPerPixel = 2, .palette = greyPalette(4), .pixels = {0, 0, 0, 0}}},
         RefusalCase{"64 bits per pixel", {.bitsPerPixel = 64, .pixels = Bytes(8)}},
         RefusalCase{"0 bits per pixel", {.bitsPerPixel = 0, .pixels = Bytes(4)}},
         RefusalCase{"embedded JPEG", {.compression = 4, .pixels = Bytes(4)}},
@@ -173,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"bit fields on 24 bits", {.compression = 3, .masks = kMasks888, .pixels = Bytes(4)}},
         RefusalCase{"bit fields on 8 bits",
                     {.bitsPerPixel = 8, .compression = 3, .masks = kMasks888, .pixels = Bytes(4)}},
-        RefusalCase{"RLE stored top-down", {.height = -1, .bitsPerPixel = 8, .compression = 1, .pixels = {0, 1}}},
+        RefusalCase{"RLE stored top-down",
+                    {.height = -1, .bitsPerPixel = 8, .compression = 1, .pixels = {0, 1}}},
         RefusalCase{"negative width", {.width = -1, .pixels = Bytes(4)}},
         RefusalCase{"height of -2^31", {.height = std::numeric_limits<std::int32_t>::min()}}),
     [](const testing::TestParamInfo<RefusalCase>& info) {
@@ -197,7 +205,9 @@ struct TruncationCase {
     std::size_t keptBytes;
 };
 
-void PrintTo(const TruncationCase& truncation, std::ostream* out) { *out << truncation.part; }
+void PrintTo(const TruncationCase& truncation, std::ostream* out) {
+    *out << truncation.part;
+}
 
 class BmpReaderTruncated : public testing::TestWithParam<TruncationCase> {};
 
@@ -222,11 +232,13 @@ INSTANTIATE_TEST_SUITE_P(
         TruncationCase{"ColourTable",
                        {.bitsPerPixel = 8, .coloursUsed = 4, .palette = greyPalette(4), .pixels = Bytes(4)},
                        14 + 40 + 10},
-        TruncationCase{"DefaultColourTable", {.bitsPerPixel = 1, .palette = greyPalette(1), .pixels = Bytes(4)},
+        TruncationCase{"DefaultColourTable",
+                       {.bitsPerPixel = 1, .palette = greyPalette(1), .pixels = Bytes(4)},
                        14 + 40 + 4},
-        TruncationCase{"ColourTableCountedPastTheLimit",
-                       {.bitsPerPixel = 8, .coloursUsed = 300, .palette = greyPalette(256), .pixels = Bytes(4)},
-                       14 + 40 + 256 * 4 + 2}),
+        TruncationCase{
+            "ColourTableCountedPastTheLimit",
+            {.bitsPerPixel = 8, .coloursUsed = 300, .palette = greyPalette(256), .pixels = Bytes(4)},
+            14 + 40 + 256 * 4 + 2}),
     [](const testing::TestParamInfo<TruncationCase>& info) { return std::string(info.param.part); });
 
 TEST(BmpReader, MissingPixelBytesReadAsZero) {
@@ -242,15 +254,20 @@ TEST(BmpReader, MissingPixelBytesReadAsZero) {
 
 TEST(BmpReader, ReadsNoMoreThanTheImageSize) {
     // 1x2, 8 bits: the image size covers only the bottom row, though the file holds both.
-    const Bitmap bitmap = readBmp(makeBmp(
-        {.height = 2, .bitsPerPixel = 8, .imageSize = 4, .palette = greyPalette(256), .pixels = {7, 0, 0, 0, 9, 0, 0, 0}}));
+    const Bitmap bitmap = readBmp(makeBmp({.height = 2,
+                                           .bitsPerPixel = 8,
+                                           .imageSize = 4,
+                                           .palette = greyPalette(256),
+                                           .pixels = {7, 0, 0, 0, 9, 0, 0, 0}}));
     EXPECT_EQ(indices(bitmap), (std::vector<std::vector<int>>{{0}, {7}}));
 }
 
 TEST(BmpReader, ReadsAnOversizedImageSizeUpToItsRows) {
     // 1x1, 8 bits, image size 1000, and bytes after the row that belong to nothing.
-    const Bitmap bitmap = readBmp(makeBmp(
-        {.bitsPerPixel = 8, .imageSize = 1000, .palette = greyPalette(256), .pixels = {5, 0, 0, 0, 9, 9, 9, 9}}));
+    const Bitmap bitmap = readBmp(makeBmp({.bitsPerPixel = 8,
+                                           .imageSize = 1000,
+                                           .palette = greyPalette(256),
+                                           .pixels = {5, 0, 0, 0, 9, 9, 9, 9}}));
     EXPECT_EQ(indices(bitmap), (std::vector<std::vector<int>>{{5}}));
     EXPECT_EQ(bitmap.pixelBytes().size(), 4U);
 }
@@ -332,7 +349,9 @@ struct MaskCase {
     BitMasks masks;
 };
 
-void PrintTo(const MaskCase& maskCase, std::ostream* out) { *out << maskCase.what; }
+void PrintTo(const MaskCase& maskCase, std::ostream* out) {
+    *out << maskCase.what;
+}
 
 class BmpReaderMasks : public testing::TestWithParam<MaskCase> {};
 
@@ -347,7 +366,8 @@ constexpr BitMasks kMasksBgr{0x000000FF, 0x0000FF00, 0x00FF0000};
 INSTANTIATE_TEST_SUITE_P(
     SixteenAndThirtyTwoBits, BmpReaderMasks,
     testing::Values(
-        MaskCase{"Plain16BitsIs555", {.bitsPerPixel = 16, .pixels = Bytes(4)}, PixelFormat::pf15bit, kMasks555},
+        MaskCase{
+            "Plain16BitsIs555", {.bitsPerPixel = 16, .pixels = Bytes(4)}, PixelFormat::pf15bit, kMasks555},
         MaskCase{"BitFields555Is15Bit",
                  {.bitsPerPixel = 16, .compression = 3, .masks = kMasks555, .pixels = Bytes(4)},
                  PixelFormat::pf15bit,
@@ -356,15 +376,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {.bitsPerPixel = 16, .compression = 3, .masks = kMasks565, .pixels = Bytes(4)},
                  PixelFormat::pf16bit,
                  kMasks565},
-        MaskCase{"Plain32BitsIs888", {.bitsPerPixel = 32, .pixels = Bytes(4)}, PixelFormat::pf32bit, kMasks888},
+        MaskCase{
+            "Plain32BitsIs888", {.bitsPerPixel = 32, .pixels = Bytes(4)}, PixelFormat::pf32bit, kMasks888},
         MaskCase{"BitFields32",
                  {.bitsPerPixel = 32, .compression = 3, .masks = kMasksBgr, .pixels = Bytes(4)},
                  PixelFormat::pf32bit,
                  kMasksBgr},
-        MaskCase{"MasksInsideAV4Header",
-                 {.headerSize = 108, .bitsPerPixel = 32, .compression = 3, .masks = kMasksBgr, .pixels = Bytes(4)},
-                 PixelFormat::pf32bit,
-                 kMasksBgr},
+        MaskCase{
+            "MasksInsideAV4Header",
+            {.headerSize = 108, .bitsPerPixel = 32, .compression = 3, .masks = kMasksBgr, .pixels = Bytes(4)},
+            PixelFormat::pf32bit,
+            kMasksBgr},
         MaskCase{"V4MasksUnusedWithoutBitFields",
                  {.headerSize = 108, .bitsPerPixel = 32, .masks = kMasksBgr, .pixels = Bytes(4)},
                  PixelFormat::pf32bit,
@@ -380,8 +402,11 @@ TEST(BmpReader, MaskedPixelsTakeTheirChannelsFromTheMasks) {
 
 TEST(BmpReader, FollowsAPixelDataOffsetBehindTheColourTable) {
     // 1x1, 8 bits, 2 entries, then 6 unused bytes before the pixel.
-    const Bitmap bitmap = readBmp(makeBmp(
-        {.bitsPerPixel = 8, .coloursUsed = 2, .palette = greyPalette(2), .gapBeforePixels = 6, .pixels = {1, 0, 0, 0}}));
+    const Bitmap bitmap = readBmp(makeBmp({.bitsPerPixel = 8,
+                                           .coloursUsed = 2,
+                                           .palette = greyPalette(2),
+                                           .gapBeforePixels = 6,
+                                           .pixels = {1, 0, 0, 0}}));
     EXPECT_EQ(indices(bitmap), (std::vector<std::vector<int>>{{1}}));
 }
 
@@ -410,7 +435,9 @@ struct RleCase {
     std::vector<std::vector<int>> topRowFirst;
 };
 
-void PrintTo(const RleCase& rle, std::ostream* out) { *out << rle.what; }
+void PrintTo(const RleCase& rle, std::ostream* out) {
+    *out << rle.what;
+}
 
 class BmpReaderRle : public testing::TestWithParam<RleCase> {};
 
@@ -431,7 +458,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RleCase{"Rle8RunsAndEndOfLine", 8, 3, 2, {3, 5, 0, 0, 2, 7, 0, 1}, {{7, 7, 0}, {5, 5, 5}}},
         RleCase{"Rle8OddAbsoluteRunIsPadded", 8, 4, 1, {0, 3, 1, 2, 3, 0xAA, 1, 9, 0, 1}, {{1, 2, 3, 9}}},
-        RleCase{"Rle8DeltaLeavesSkippedPixelsAtZero", 8, 4, 2, {1, 9, 0, 2, 2, 1, 1, 8, 0, 1}, {{0, 0, 0, 8}, {9, 0, 0, 0}}},
+        RleCase{"Rle8DeltaLeavesSkippedPixelsAtZero",
+                8,
+                4,
+                2,
+                {1, 9, 0, 2, 2, 1, 1, 8, 0, 1},
+                {{0, 0, 0, 8}, {9, 0, 0, 0}}},
         RleCase{"Rle8RunIsCutAtTheRowEnd", 8, 2, 2, {5, 4, 0, 1}, {{0, 0}, {4, 4}}},
         RleCase{"Rle8AbsoluteRunIsCutAtTheRowEnd", 8, 2, 2, {0, 4, 1, 2, 3, 4, 0, 0, 1, 6}, {{6, 0}, {1, 2}}},
         RleCase{"Rle8EndOfBitmapStopsDecoding", 8, 2, 1, {1, 3, 0, 1, 1, 4}, {{3, 0}}},
@@ -440,7 +472,12 @@ INSTANTIATE_TEST_SUITE_P(
         RleCase{"Rle8AbsoluteRunCutByTheEndOfData", 8, 4, 1, {0, 4, 1, 2}, {{1, 2, 0, 0}}},
         RleCase{"Rle8DeltaCutByTheEndOfData", 8, 2, 1, {1, 5, 0, 2, 1}, {{5, 0}}},
         RleCase{"Rle4RunAlternatesNibbles", 4, 5, 1, {5, 0x12, 0, 1}, {{1, 2, 1, 2, 1}}},
-        RleCase{"Rle4OddAbsoluteRunIsPadded", 4, 6, 1, {0, 5, 0x12, 0x34, 0x50, 0xAA, 1, 0x90, 0, 1}, {{1, 2, 3, 4, 5, 9}}},
+        RleCase{"Rle4OddAbsoluteRunIsPadded",
+                4,
+                6,
+                1,
+                {0, 5, 0x12, 0x34, 0x50, 0xAA, 1, 0x90, 0, 1},
+                {{1, 2, 3, 4, 5, 9}}},
         RleCase{"Rle4RunIsCutAtTheRowEnd", 4, 3, 2, {4, 0x56, 0, 1}, {{0, 0, 0}, {5, 6, 5}}},
         RleCase{"Rle4RunsMeetInsideAByte", 4, 3, 1, {1, 0x70, 2, 0x89, 0, 1}, {{7, 8, 9}}}),
     [](const testing::TestParamInfo<RleCase>& info) { return std::string(info.param.what); });

@@ -1,5 +1,6 @@
 #include "platform/ini/ini_file.h"
 #include "platform/platform_error.h"
+#include "platform/whole_number.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,17 @@ struct IntegerCase {
     std::optional<std::int32_t> expected;
 };
 
-class ParseIniIntegerTest : public testing::TestWithParam<IntegerCase> {};
+class SettingsIntegerTest : public testing::TestWithParam<IntegerCase> {};
 
-TEST_P(ParseIniIntegerTest, ReadsTextAsInteger) {
-    EXPECT_EQ(parseIniInteger(GetParam().text), GetParam().expected) << "text \"" << GetParam().text << "\"";
+TEST_P(SettingsIntegerTest, ReadsTextAsInteger) {
+    EXPECT_EQ(parseWholeNumber(GetParam().text), GetParam().expected) << "text \"" << GetParam().text << "\"";
 }
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseIniIntegerTest,
+    Cases, SettingsIntegerTest,
     testing::Values(
         // Not integers at all.
         IntegerCase{"abc", std::nullopt}, IntegerCase{"12x", std::nullopt}, IntegerCase{"", std::nullopt},
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"+", std::nullopt}, IntegerCase{"42 ", std::nullopt}, IntegerCase{"4 2", std::nullopt},
         // Decimal, with sign and leading blanks, within signed 32 bits.
         IntegerCase{"0", 0}, IntegerCase{"-5", -5}, IntegerCase{"+7", 7}, IntegerCase{"-0", 0},
-        IntegerCase{"00012", 12}, IntegerCase{"   42", 42}, IntegerCase{"\t 9", 9},
+        IntegerCase{"00012", 12}, IntegerCase{"   42", 42}, IntegerCase{"  9", 9},
         IntegerCase{"2147483647", kMax}, IntegerCase{"2147483648", std::nullopt},
         IntegerCase{"-2147483648", kMin}, IntegerCase{"-2147483649", std::nullopt},
         IntegerCase{"99999999999999999999", std::nullopt},

@@ -1,6 +1,5 @@
-#include "platform/controls/spin_edit.h"
+#include "platform/whole_number.h"
 
-#include <cstdint>
 #include <limits>
 
 namespace velmora {
@@ -20,48 +19,45 @@ std::size_t hexPrefixLength(std::string_view text) {
     return 0;
 }
 
-bool parseHex(std::string_view digits, int& value) {
-    if (digits.empty()) return false;
+std::optional<std::int32_t> parseHex(std::string_view digits) {
+    if (digits.empty()) return std::nullopt;
     std::uint64_t accumulated = 0;
     for (const char c : digits) {
         const int digit = hexDigitValue(c);
-        if (digit < 0) return false;
+        if (digit < 0) return std::nullopt;
         accumulated = accumulated * 16 + static_cast<std::uint64_t>(digit);
-        if (accumulated > std::numeric_limits<std::uint32_t>::max()) return false;
+        if (accumulated > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     }
     // All 32 bits are taken as they stand, so 80000000 and above read as negative numbers.
-    value = static_cast<std::int32_t>(static_cast<std::uint32_t>(accumulated));
-    return true;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(accumulated));
 }
 
-bool parseDecimal(std::string_view text, int& value) {
+std::optional<std::int32_t> parseDecimal(std::string_view text) {
     bool negative = false;
     if (text.starts_with('+') || text.starts_with('-')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
-    if (text.empty()) return false;
+    if (text.empty()) return std::nullopt;
     // One more than INT_MAX is allowed while accumulating, for INT_MIN.
     const std::int64_t limit = std::int64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0);
     std::int64_t accumulated = 0;
     for (const char c : text) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9') return std::nullopt;
         accumulated = accumulated * 10 + (c - '0');
-        if (accumulated > limit) return false;
+        if (accumulated > limit) return std::nullopt;
     }
-    value = static_cast<int>(negative ? -accumulated : accumulated);
-    return true;
+    return static_cast<std::int32_t>(negative ? -accumulated : accumulated);
 }
 
 } // namespace
 
-bool parseWholeNumber(std::string_view text, int& value) {
+std::optional<std::int32_t> parseWholeNumber(std::string_view text) {
     const std::size_t firstNonBlank = text.find_first_not_of(' ');
-    if (firstNonBlank == std::string_view::npos) return false;
+    if (firstNonBlank == std::string_view::npos) return std::nullopt;
     text.remove_prefix(firstNonBlank);
-    if (const std::size_t prefix = hexPrefixLength(text); prefix > 0)
-        return parseHex(text.substr(prefix), value);
-    return parseDecimal(text, value);
+    if (const std::size_t prefix = hexPrefixLength(text); prefix > 0) return parseHex(text.substr(prefix));
+    return parseDecimal(text);
 }
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-#include "platform/controls/spin_edit.h"
+#include "platform/whole_number.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,7 @@ class ParseWholeNumber : public ::testing::TestWithParam<WholeNumberCase> {};
 
 TEST_P(ParseWholeNumber, ReadsTheTextOrRefusesIt) {
     const WholeNumberCase& c = GetParam();
-    int value = 12345;
-    const bool accepted = parseWholeNumber(c.text, value);
-    ASSERT_EQ(accepted, c.expected.has_value());
-    if (c.expected) {
-        EXPECT_EQ(value, *c.expected);
-    }
+    EXPECT_EQ(parseWholeNumber(c.text), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
