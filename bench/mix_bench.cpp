@@ -118,9 +118,10 @@ void timeAgainst(benchmark::State& state, Subject subject, Baseline baseline) {
         state.SetIterationTime(subjectSeconds.back());
     }
     const double baselineMedian = median(baselineSeconds);
+    const double subjectMedian = median(subjectSeconds);
     state.counters["baseline_median_us"] = baselineMedian * 1e6;
-    state.counters["subject_median_us"] = median(subjectSeconds) * 1e6;
-    state.counters["ratio"] = median(subjectSeconds) / baselineMedian;
+    state.counters["subject_median_us"] = subjectMedian * 1e6;
+    state.counters["ratio"] = subjectMedian / baselineMedian;
 }
 
 void BM_MixAgainstThreeStreamLoop(benchmark::State& state) {
@@ -135,6 +136,9 @@ void BM_MixAgainstThreeStreamLoop(benchmark::State& state) {
         [&] { threeStreamLoop(fitted, snapshot, target); });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(target.pixelBytes().size()));
 }
+// 30 is the default opacity and 70 the scroll bar's layout position; at 50, as at a few other
+// round opacities, the extended steps round many halves away from even, and every block that
+// differs goes through the table.
 BENCHMARK(BM_MixAgainstThreeStreamLoop)->Arg(30)->Arg(50)->Arg(70)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawAgainstMemcpy(benchmark::State& state) {

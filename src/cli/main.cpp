@@ -1,6 +1,8 @@
 // velmora-cli: the program's picture routines on the command line, without a window.
 
 #include "cli/command_line.h"
+#include "cli/blend_command.h"
+#include "cli/compose_command.h"
 #include "cli/convert_command.h"
 #include "platform/error_text.h"
 
@@ -26,6 +28,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"convert", velmora::cli::kConvertUsage, velmora::cli::runConvert},
+    {"compose", velmora::cli::kComposeUsage, velmora::cli::runCompose},
+    {"blend", velmora::cli::kBlendUsage, velmora::cli::runBlend},
 };
 
 void printUsage(std::ostream& out) {

@@ -15,8 +15,8 @@ namespace velmora {
 namespace {
 
 // The mix must give the same bytes everywhere, and a long double is the 80-bit extended format
-// only on x86 with GCC or Clang: MSVC makes it a double, 64-bit ARM a 128-bit quad, and either
-// rounds some bytes differently. So the extended steps are carried out here on integers.
+// only on x86 with GCC or Clang: MSVC makes it a double, 64-bit ARM Linux a 128-bit quad, and
+// either rounds some bytes differently. So the extended steps are carried out on integers.
 //
 // Each step works out its exact result as an integer of up to 128 bits times a power of two,
 // then rounds that integer to 64 significant bits, to nearest with ties to even, as the

@@ -32,8 +32,10 @@ HandlerTable wizardHandlers(TForm2& form) {
         {"Button4Click", &TForm2::Button4Click},
     };
     HandlerTable table;
-    for (const auto& [name, handler] : handlers)
-        table.add(name, [&form, handler](Control& sender) { (form.*handler)(sender); });
+    for (const auto& entry : handlers) {
+        const Handler handler = entry.second;
+        table.add(entry.first, [&form, handler](Control& sender) { (form.*handler)(sender); });
+    }
     table.addClose("FormClose", [&form](Control& sender, CloseAction& action) { form.FormClose(sender, action); });
     return table;
 }

@@ -1,3 +1,4 @@
+#include "cli/cli_runner.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/picture.h"
@@ -5,63 +6,23 @@
 #include "support/test_pictures.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace velmora {
 namespace {
 
+using testing::CliRun;
 using testing::patternBitmap;
+using testing::runCli;
 using testing::readFileBytes;
 using testing::TemporaryFolder;
 using testing::writeBmpFile;
 using testing::writeFileBytes;
 
 const std::filesystem::path kCorpus = std::filesystem::path(VELMORA_TEST_DATA_DIR) / "bmpsuite";
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string errors;
-};
-
-// Runs velmora-cli with the arguments, catching its standard output and error in files.
-CliRun runCli(const std::vector<std::string>& arguments) {
-    const TemporaryFolder captures;
-    const std::string outFile = captures.file("out");
-    const std::string errorFile = captures.file("err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    std::vector<std::string> all{VELMORA_CLI_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    CliRun run;
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, VELMORA_CLI_PATH, &actions, nullptr, argv.data(), nullptr);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << VELMORA_CLI_PATH;
-        return run;
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFileBytes(outFile);
-    run.errors = readFileBytes(errorFile);
-    return run;
-}
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;

@@ -10,6 +10,7 @@
 #include "qt/form_window.h"
 #include "qt/qt_fixture.h"
 #include "support/test_pictures.h"
+#include "qt/qt_printers.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
@@ -184,7 +186,10 @@ TEST_F(ControlViewsTest, EnterOnAControlThatIsNoButtonPressesNothing) {
 
 TEST_F(ControlViewsTest, CheckBoxClickTogglesTheControlAndFollowsIt) {
     auto& box = widget<QCheckBox>("CheckBox1");
-    QTest::mouseClick(&box, Qt::LeftButton);
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier,
+                      box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box).center());
     EXPECT_TRUE(control<CheckBox>("CheckBox1").checked());
     control<CheckBox>("CheckBox1").setChecked(false);
     EXPECT_FALSE(box.isChecked());

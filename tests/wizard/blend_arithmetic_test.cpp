@@ -18,11 +18,9 @@ namespace {
 
 // The hardware extended type: long double on x86 with GCC or Clang, where it is the x87 80-bit
 // format. Elsewhere long double is a double or a quad and cannot serve as the reference.
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-constexpr bool kLongDoubleIsX87Extended = std::numeric_limits<long double>::digits == 64;
-#else
-constexpr bool kLongDoubleIsX87Extended = false;
-#endif
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
+#define VELMORA_HAS_X87_EXTENDED 1
+static_assert(std::numeric_limits<long double>::digits == 64);
 
 // Every step goes through memory, so none is fused with the next or kept in another precision.
 std::uint8_t hardwareMix(int q, int p, int opacity) {
@@ -32,6 +30,7 @@ std::uint8_t hardwareMix(int q, int p, int opacity) {
     volatile long double c = q - b;
     return static_cast<std::uint8_t>(std::nearbyint(static_cast<long double>(c)));
 }
+#endif
 
 struct WorkedByte {
     int q;
@@ -57,10 +56,7 @@ TEST(MixByteTest, GivesTheWorkedBytes) {
 }
 
 TEST(MixByteTest, EqualsHardwareExtendedStepsForEveryByteAndOpacity) {
-    if constexpr (!kLongDoubleIsX87Extended) {
-        GTEST_SKIP() << "long double is not the x87 80-bit extended format with this compiler and "
-                        "processor, so there is no hardware reference; the worked bytes still run";
-    }
+#ifdef VELMORA_HAS_X87_EXTENDED
     for (int opacity = kMinOpacity; opacity <= kMaxOpacity; ++opacity) {
         const auto table = mixTable(opacity);
         int mismatches = 0;
@@ -80,6 +76,10 @@ TEST(MixByteTest, EqualsHardwareExtendedStepsForEveryByteAndOpacity) {
         }
         EXPECT_EQ(mismatches, 0) << "opacity " << opacity << ", first " << first;
     }
+#else
+    GTEST_SKIP() << "long double is not the x87 80-bit extended format with this compiler and "
+                    "processor, so there is no hardware reference; the worked bytes still run";
+#endif
 }
 
 TEST(MixByteTest, RejectsValuesOutsideTheirRanges) {
@@ -184,13 +184,17 @@ TEST_F(MixPicturesTest, LeavesRowPaddingUntouched) {
     for (int y = 0; y < 3; ++y) EXPECT_EQ(target.pixelBytes()[target.rowSize() * static_cast<std::size_t>(y) + 15], 0xAB);
 }
 
-TEST_F(MixPicturesTest, TargetMayBeTheFittedPictureItself) {
-    Bitmap fitted = noisePicture(40, 4, random);
+TEST_F(MixPicturesTest, TargetMayBeEitherSource) {
+    const Bitmap fitted = noisePicture(40, 4, random);
     const Bitmap snapshot = withPatch(fitted, 0, 2, 10, 90, random);
     Bitmap separate(40, 4, PixelFormat::pf24bit);
     mixPictures(fitted, snapshot, separate, 70);
-    mixPictures(fitted, snapshot, fitted, 70);
-    EXPECT_EQ(fitted, separate);
+    Bitmap fittedInPlace = fitted;
+    mixPictures(fittedInPlace, snapshot, fittedInPlace, 70);
+    EXPECT_EQ(fittedInPlace, separate);
+    Bitmap snapshotInPlace = snapshot;
+    mixPictures(fitted, snapshotInPlace, snapshotInPlace, 70);
+    EXPECT_EQ(snapshotInPlace, separate);
 }
 
 struct ShortPicture {

@@ -24,8 +24,12 @@ TEST_P(CentringTest, PictureUpTo800x600IsCentredAtItsNaturalSize) {
     EXPECT_TRUE(dialogs.questions().empty());
     EXPECT_EQ(canvasPixel(c.left, c.top), picture.colourAt(0, 0));
     EXPECT_EQ(canvasPixel(c.left + c.width - 1, c.top + c.height - 1), picture.colourAt(c.width - 1, c.height - 1));
-    if (c.left > 0) EXPECT_EQ(canvasPixel(c.left - 1, c.top), kBlankColour);
-    if (c.top > 0) EXPECT_EQ(canvasPixel(c.left, c.top - 1), kBlankColour);
+    if (c.left > 0) {
+        EXPECT_EQ(canvasPixel(c.left - 1, c.top), kBlankColour);
+    }
+    if (c.top > 0) {
+        EXPECT_EQ(canvasPixel(c.left, c.top - 1), kBlankColour);
+    }
     EXPECT_EQ(slotBitmap(*Form1->loadpic), slotBitmap(*Form1->mainpic));
     EXPECT_EQ(slotBitmap(*Form1->ablage), slotBitmap(*Form1->mainpic));
 }

@@ -87,9 +87,9 @@ public:
     // the bitmap's layout, each widened to 8 bits with rounding.
     [[nodiscard]] Rgb colourAt(int x, int y) const;
 
-    // Converts the pixels in place to pf24bit or pf15bit (the only targets the program uses).
-    // Returns false, changing nothing, when the bitmap already has that format. Size,
-    // palette, transparency and header form are kept.
+    // Converts the pixels in place to pf24bit or pf15bit (the only targets the program uses;
+    // any other throws std::invalid_argument). Returns false, changing nothing, when the
+    // bitmap already has that format. Size, palette, transparency and header form are kept.
     bool setPixelFormat(PixelFormat target);
 
     [[nodiscard]] const Palette& palette() const { return palette_; }

@@ -210,8 +210,12 @@ void drawAnyFormat(Bitmap& target, const Bitmap& source, const Overlap& overlap)
 
 // Source column (or row) of each target column (or row) inside the rectangle, clipped to the
 // target: floor((target - rectStart) * sourceLength / rectLength).
-std::vector<int> nearestSourceIndices(int rectStart, int rectLength, int sourceLength, int firstTarget,
-                                      int endTarget) {
+static_assert(Bitmap::kMaxPixelBytes24 / 3 <= (std::uint64_t{1} << 28));
+
+// The rectangle's length may pass the int range (left INT_MIN, right INT_MAX); the product stays
+// within 64 bits, since no bitmap is wider or higher than 2^28 pixels.
+std::vector<int> nearestSourceIndices(int rectStart, std::int64_t rectLength, int sourceLength,
+                                      int firstTarget, int endTarget) {
     std::vector<int> indices;
     indices.reserve(static_cast<std::size_t>(std::max(endTarget - firstTarget, 0)));
     for (int position = firstTarget; position < endTarget; ++position) {
@@ -247,7 +251,6 @@ void stretchDrawBitmap(Bitmap& target, const Rect& rect, const Bitmap& source) {
     const std::int64_t rectWidth = static_cast<std::int64_t>(rect.right) - rect.left;
     const std::int64_t rectHeight = static_cast<std::int64_t>(rect.bottom) - rect.top;
     if (source.empty() || rectWidth <= 0 || rectHeight <= 0) return;
-    if (rectWidth > std::numeric_limits<int>::max() || rectHeight > std::numeric_limits<int>::max()) return;
 
     const int firstColumn = std::max(rect.left, 0);
     const int endColumn = std::min(rect.right, target.width());
@@ -256,9 +259,9 @@ void stretchDrawBitmap(Bitmap& target, const Rect& rect, const Bitmap& source) {
     if (firstColumn >= endColumn || firstRow >= endRow) return;
 
     const std::vector<int> sourceColumns =
-        nearestSourceIndices(rect.left, static_cast<int>(rectWidth), source.width(), firstColumn, endColumn);
+        nearestSourceIndices(rect.left, rectWidth, source.width(), firstColumn, endColumn);
     const std::vector<int> sourceRows =
-        nearestSourceIndices(rect.top, static_cast<int>(rectHeight), source.height(), firstRow, endRow);
+        nearestSourceIndices(rect.top, rectHeight, source.height(), firstRow, endRow);
 
     if (source.pixelFormat() != PixelFormat::pf24bit || target.pixelFormat() != PixelFormat::pf24bit) {
         for (std::size_t row = 0; row < sourceRows.size(); ++row)

@@ -263,10 +263,12 @@ TEST_P(Stretching, EachPixelTakesItsNearestSourcePixel) {
     const Rect& rect = test.rect;
     expectCanvas(canvas, [&](int x, int y) {
         if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom) return kCanvasColour;
-        const auto sourceX = static_cast<int>(static_cast<long long>(x - rect.left) * test.sourceWidth /
-                                              (rect.right - rect.left));
-        const auto sourceY = static_cast<int>(static_cast<long long>(y - rect.top) * test.sourceHeight /
-                                              (rect.bottom - rect.top));
+        const long long rectWidth = static_cast<long long>(rect.right) - rect.left;
+        const long long rectHeight = static_cast<long long>(rect.bottom) - rect.top;
+        const auto sourceX =
+            static_cast<int>((static_cast<long long>(x) - rect.left) * test.sourceWidth / rectWidth);
+        const auto sourceY =
+            static_cast<int>((static_cast<long long>(y) - rect.top) * test.sourceHeight / rectHeight);
         return source.colourAt(sourceX, sourceY);
     });
 }
@@ -279,6 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
         StretchCase{"SmallPictureEnlarged", 7, 5, PixelFormat::pf24bit, {0, 0, 800, 600}},
         StretchCase{"RectPastEveryEdge", 90, 70, PixelFormat::pf24bit, {-50, -40, 900, 700}},
         StretchCase{"RectInside", 90, 70, PixelFormat::pf24bit, {100, 50, 300, 90}},
+        StretchCase{
+            "RectBeyondTheIntRange", 90, 70, PixelFormat::pf24bit, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
         StretchCase{"FifteenBitSource", 1024, 300, PixelFormat::pf15bit, {0, 0, 800, 600}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -86,6 +86,22 @@ TEST_P(PalettedConversion, GivesEveryPixelItsTableColour) {
 INSTANTIATE_TEST_SUITE_P(EachPalettedFormat, PalettedConversion,
                          ::testing::Values(PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit));
 
+TEST(PixelConversion, PalettedPictureReducedDirectlyMatchesTheWayThroughTwentyFourBits) {
+    // 13x2, 8 bpp, palette of 16: four-pixel steps and a last single pixel in every row.
+    Bitmap bitmap(13, 2, PixelFormat::pf8bit);
+    bitmap.setPalette(sixteenColours());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 13; ++x)
+            setIndex(bitmap, x, y, indexAt(x, y, PixelFormat::pf8bit));
+    Bitmap throughTwentyFour = bitmap;
+
+    bitmap.setPixelFormat(PixelFormat::pf15bit);
+    throughTwentyFour.setPixelFormat(PixelFormat::pf24bit);
+    throughTwentyFour.setPixelFormat(PixelFormat::pf15bit);
+
+    EXPECT_EQ(bitmap, throughTwentyFour);
+}
+
 TEST(PixelConversion, IndexPastThePaletteBecomesBlack) {
     // 2x1, 8 bpp, palette of 1, second index out of range.
     Bitmap bitmap(2, 1, PixelFormat::pf8bit);

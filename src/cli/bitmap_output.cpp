@@ -1,0 +1,24 @@
+#include "cli/bitmap_output.h"
+
+#include "cli/command_line.h"
+#include "platform/file_io.h"
+#include "platform/graphics/bmp_writer.h"
+
+namespace velmora::cli {
+
+PixelFormat formatForDepth(std::string_view depth) {
+    if (depth == "24") return PixelFormat::pf24bit;
+    if (depth == "16") return PixelFormat::pf15bit;
+    throw UsageError("--depth must be 24 or 16, not " + std::string(depth));
+}
+
+void writeBitmapAt(Bitmap bitmap, PixelFormat format, const std::string& fileName) {
+    bitmap.setPixelFormat(format);
+    if (format == PixelFormat::pf24bit) {
+        bitmap.setPalette({});
+        bitmap.setHeaderForm(HeaderForm::Info);
+    }
+    replaceFileAtomically(fileName, encodeBmp(bitmap));
+}
+
+} // namespace velmora::cli

@@ -1,0 +1,193 @@
+#include "qt/picture_preview.h"
+#include "qt/qt_dialog_host.h"
+#include "support/temporary_folder.h"
+#include "support/test_pictures.h"
+#include "qt/qt_printers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace velmora::testing {
+namespace {
+
+// Runs the user's part once the box or dialog is up.
+template <class Dialog> void whenShown(std::function<void(Dialog&)> user) {
+    QTimer::singleShot(0, [user] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        user(*dialog);
+    });
+}
+
+// The buttons' captions from left to right.
+QStringList buttonTexts(const QMessageBox& box) {
+    QList<QAbstractButton*> buttons = box.buttons();
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QAbstractButton* a, const QAbstractButton* b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (const QAbstractButton* button : buttons) texts.append(button->text());
+    return texts;
+}
+
+struct Answer {
+    const char* name;
+    std::function<void(QMessageBox&)> give;
+    ModalResult result;
+};
+
+class QuestionBoxTest : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(QuestionBoxTest, AnswersWithTheButtonTheUserChose) {
+    QtDialogHost host;
+    QString caption;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString defaultButton;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        caption = box.windowTitle();
+        buttons = buttonTexts(box);
+        icon = box.icon();
+        defaultButton = box.defaultButton()->text();
+        GetParam().give(box);
+    });
+    EXPECT_EQ(host.askYesNoCancel("Confirm", "Picture size > 800x600 ! Do you want to stretch it?"), GetParam().result);
+    EXPECT_EQ(caption, QStringLiteral("Confirm"));
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(buttons, (QStringList{"&Yes", "&No", "Cancel"}));
+    EXPECT_EQ(defaultButton, QStringLiteral("&Yes"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QuestionBoxTest,
+    ::testing::Values(Answer{"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, ModalResult::Yes},
+                      Answer{"AltN", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier); },
+                             ModalResult::No},
+                      Answer{"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, ModalResult::Cancel},
+                      Answer{"CloseBox", [](QMessageBox& box) { box.close(); }, ModalResult::Cancel}),
+    [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
+
+struct Box {
+    const char* name;
+    void (QtDialogHost::*show)(const std::string&, const std::string&);
+    QMessageBox::Icon icon;
+};
+
+class MessageBoxTest : public ::testing::TestWithParam<Box> {};
+
+TEST_P(MessageBoxTest, ShowsTheTextPlainUnderTheCaptionWithOneOkButton) {
+    QtDialogHost host;
+    QString caption;
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        caption = box.windowTitle();
+        text = box.text();
+        buttons = buttonTexts(box);
+        icon = box.icon();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    (host.*GetParam().show)("Velmora", "SplashScreen saved at /tmp/<b>splash</b>.bmp");
+    EXPECT_EQ(caption, QStringLiteral("Velmora"));
+    EXPECT_EQ(text, QStringLiteral("SplashScreen saved at /tmp/<b>splash</b>.bmp"));
+    EXPECT_EQ(buttons, QStringList{"OK"});
+    EXPECT_EQ(icon, GetParam().icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxTest,
+                         ::testing::Values(Box{"Message", &QtDialogHost::showMessage, QMessageBox::NoIcon},
+                                           Box{"Error", &QtDialogHost::showError, QMessageBox::Critical}),
+                         [](const ::testing::TestParamInfo<Box>& info) { return std::string(info.param.name); });
+
+// A folder with a 40 x 30 picture and a file that is no picture.
+class FileDialogTest : public ::testing::Test {
+protected:
+    FileDialogTest() {
+        writeBmpFile(picture(), solidBitmap(40, 30, {0, 128, 255}));
+        writeFileBytes(folder.file("notes.bmp"), "not a bitmap");
+    }
+
+    [[nodiscard]] std::string picture() const { return folder.file("sunset.bmp"); }
+
+    static PicturePreview& previewOf(QFileDialog& dialog) {
+        auto* preview = dynamic_cast<PicturePreview*>(dialog.findChild<QWidget*>(QStringLiteral("picturePreview")));
+        if (preview == nullptr) throw std::logic_error("the dialog has no preview pane");
+        return *preview;
+    }
+
+    static void type(QFileDialog& dialog, const QString& name) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    TemporaryFolder folder;
+    QtDialogHost host;
+};
+
+TEST_F(FileDialogTest, OpenDialogStartsAtTheStoredFileAndPreviewsItWithOurReader) {
+    QString title;
+    QString filter;
+    QString directory;
+    QString preselected;
+    QString size;
+    bool larger = false;
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        filter = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+        directory = dialog.directory().absolutePath();
+        preselected = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        size = previewOf(dialog).sizeText();
+        larger = previewOf(dialog).largerButton().isEnabled();
+        type(dialog, preselected);
+    });
+    const auto chosen = host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", picture(), ""});
+    EXPECT_EQ(chosen, picture());
+    EXPECT_EQ(title, QStringLiteral("Load Picture:"));
+    EXPECT_EQ(filter, QStringLiteral("Bitmaps (*.bmp)"));
+    EXPECT_EQ(directory, QString::fromStdString(folder.path().string()));
+    EXPECT_EQ(preselected, QStringLiteral("sunset.bmp"));
+    EXPECT_EQ(size, QStringLiteral("40 x 30"));
+    EXPECT_TRUE(larger);
+}
+
+TEST_F(FileDialogTest, PreviewShowsNoneForAFileOurReaderRefuses) {
+    PicturePreview preview(nullptr);
+    preview.showFile(QString::fromStdString(folder.file("notes.bmp")));
+    EXPECT_TRUE(preview.picture().isNull());
+    EXPECT_TRUE(preview.sizeText().isEmpty());
+    EXPECT_FALSE(preview.largerButton().isEnabled());
+}
+
+TEST_F(FileDialogTest, OpenDialogTakesATypedNameOfAFileThatDoesNotExist) {
+    whenShown<QFileDialog>([&](QFileDialog& dialog) { type(dialog, QStringLiteral("missing.bmp")); });
+    const auto chosen = host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", folder.path().string(), ""});
+    EXPECT_EQ(chosen, folder.file("missing.bmp"));
+}
+
+TEST_F(FileDialogTest, SaveDialogReplacesAnExistingFileWithoutAsking) {
+    whenShown<QFileDialog>([&](QFileDialog& dialog) { type(dialog, QString::fromStdString(picture())); });
+    const auto chosen = host.savePicture({"Save SplashScreen:", "Bitmaps (*.bmp)|*.bmp", "", ""});
+    EXPECT_EQ(chosen, picture());
+}
+
+TEST_F(FileDialogTest, CancelledDialogChoosesNothing) {
+    whenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_FALSE(host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", "", ""}));
+}
+
+} // namespace
+} // namespace velmora::testing

@@ -1,0 +1,222 @@
+#include "app/main_form.h"
+#include "platform/platform_error.h"
+#include "qt/form_window.h"
+#include "qt/window_geometry.h"
+#include "qt/qt_fixture.h"
+#include "support/temporary_folder.h"
+#include "wizard/stepform.h"
+#include "qt/qt_printers.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+
+namespace velmora::testing {
+namespace {
+
+constexpr std::string_view kDialogLayout = R"(
+TTestForm Form9 {
+    caption "A box"
+    at 40 30
+    client 200 100
+    border single
+    minMaxButtons false
+    onClose FormClose
+    Button Button1 {
+        caption "OK"
+        bounds 8 8 75 25
+    }
+}
+)";
+
+class FormWindowTest : public QtFixture {
+protected:
+    FormWindowTest() {
+        HandlerTable handlers;
+        handlers.addClose("FormClose", [this](Control&, CloseAction&) {
+            ++closings;
+            if (refuseClosing) throw PlatformError::cannotCreateFile("/readonly/KTLW-VMR.cfg");
+        });
+        form = std::make_unique<LayoutForm>(kDialogLayout, handlers);
+        form->setHost(&application);
+        window = std::make_unique<FormWindow>(application, *form, nullptr);
+    }
+
+    int closings = 0;
+    bool refuseClosing = false;
+    std::unique_ptr<LayoutForm> form;
+    std::unique_ptr<FormWindow> window;
+};
+
+TEST_F(FormWindowTest, HasTheLayoutsCaptionFixedClientSizeAndOnlyACloseBox) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("A box"));
+    EXPECT_EQ(window->minimumSize(), QSize(200, 100));
+    EXPECT_EQ(window->maximumSize(), QSize(200, 100));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(FormWindowTest, CloseBoxClosesThroughTheForm) {
+    form->Show();
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    EXPECT_EQ(closings, 1);
+    EXPECT_FALSE(form->visible());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(FormWindowTest, ClosingRefusedByTheCloseHandlerLeavesTheWindowOpenAndReportsTheError) {
+    refuseClosing = true;
+    form->Show();
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(dialogs.errors().size(), 1U);
+    EXPECT_EQ(dialogs.errors()[0].text, "Cannot create file /readonly/KTLW-VMR.cfg.");
+}
+
+TEST_F(FormWindowTest, ModalFormRunsApplicationModalUntilItCloses) {
+    Qt::WindowModality modalityWhileShown = Qt::NonModal;
+    QTimer::singleShot(0, window.get(), [&] {
+        modalityWhileShown = window->windowModality();
+        window->close();
+    });
+    EXPECT_EQ(form->ShowModal(), ModalResult::Cancel);
+    EXPECT_EQ(modalityWhileShown, Qt::ApplicationModal);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(FormWindowTest, FormsNewPlaceMovesTheWindow) {
+    form->Show();
+    form->setBounds(300, 200, form->width(), form->height());
+    EXPECT_EQ(window->pos(), QPoint(300, 200));
+}
+
+// The program's own main window and wizard, with the stock pictures of the repository and a
+// settings file of the test's own.
+TEST(WizardWindowTest, OpensAtTheDesktopsBottomRightCornerBeforeItIsDrawn) {
+    TemporaryFolder folder;
+    ScriptedDialogHost dialogs;
+    FixedDesktop desktop(1024, 768);
+    QtEventLoop loop;
+    Application application("Velmora", dialogs, desktop, loop);
+    application.CreateForm(Form1);
+    application.CreateForm(Form2);
+    Form2->setPaths({std::string(VELMORA_SOURCE_DIR) + "/VMR-data", folder.file("KTLW-VMR.cfg")});
+    FormWindow wizard(application, *Form2, nullptr);
+
+    QPoint placeWhenShown;
+    class ShowWatch : public QObject {
+    public:
+        explicit ShowWatch(QPoint& place) : place_(place) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show) place_ = static_cast<QWidget*>(watched)->pos();
+            return false;
+        }
+
+    private:
+        QPoint& place_;
+    } watch(placeWhenShown);
+    wizard.installEventFilter(&watch);
+
+    // 472 x 241 outside: client 466 x 216 in the standard frame, the real one being unknown yet.
+    ASSERT_EQ(Form2->width(), 472);
+    ASSERT_EQ(Form2->height(), 241);
+    Form2->Show();
+    EXPECT_TRUE(dialogs.errors().empty());
+    EXPECT_EQ(placeWhenShown, QPoint(552, 495));
+    EXPECT_EQ(wizard.pos(), QPoint(552, 495));
+}
+
+constexpr std::string_view kMainLayout = R"(
+TTestForm Form8 {
+    caption "Main"
+    at 100 50
+    client 600 400
+}
+)";
+
+constexpr std::string_view kBoxLayout = R"(
+TTestForm Form9 {
+    caption "Box"
+    at 0 0
+    client 200 100
+    border single
+    minMaxButtons false
+    placement mainFormCenter
+}
+)";
+
+template <const std::string_view& Layout> class TestForm : public LayoutForm {
+public:
+    explicit TestForm(Application&) : LayoutForm(Layout) {}
+};
+using MainTestForm = TestForm<kMainLayout>;
+using BoxTestForm = TestForm<kBoxLayout>;
+
+// Two forms created by the application as the program creates its own: the first is the main form.
+class TwoFormsTest : public QtFixture {};
+
+TEST_F(TwoFormsTest, BoxCentredOverTheMainWindowAtFirstKeepsItsPlaceAfterwards) {
+    MainTestForm* mainForm = nullptr;
+    BoxTestForm* box = nullptr;
+    application.CreateForm(mainForm);
+    application.CreateForm(box);
+    FormWindow mainWindow(application, *mainForm, nullptr);
+    FormWindow boxWindow(application, *box, nullptr);
+    mainForm->Show();
+
+    // The box is 206 x 125 in the standard frame until it has been framed; the main window has
+    // whatever frame the platform gives it.
+    ASSERT_EQ(box->width(), 206);
+    const QRect main = mainWindow.frameGeometry();
+    const PixelPoint centred = centredOver({main.x(), main.y(), main.width(), main.height()}, 206, 125);
+    box->Show();
+    EXPECT_EQ(boxWindow.pos(), QPoint(centred.x, centred.y));
+    EXPECT_EQ(box->left(), centred.x);
+
+    box->Close();
+    boxWindow.move(20, 10);
+    box->Show();
+    EXPECT_EQ(boxWindow.pos(), QPoint(20, 10));
+}
+
+TEST_F(TwoFormsTest, ProgramEndsWhenTheModalFormClosesTheMainFormBeforeTheMainLoopRuns) {
+    MainTestForm* mainForm = nullptr;
+    BoxTestForm* wizard = nullptr;
+    application.CreateForm(mainForm);
+    application.CreateForm(wizard);
+    mainForm->OnActivate = [&](Control&) { wizard->ShowModal(); };
+    wizard->OnClose = [&](Control&, CloseAction&) { mainForm->Close(); };
+    FormWindow mainWindow(application, *mainForm, nullptr);
+    FormWindow wizardWindow(application, *wizard, nullptr);
+
+    QTimer closeWizard;
+    closeWizard.setSingleShot(true);
+    QObject::connect(&closeWizard, &QTimer::timeout, &wizardWindow, [&] { wizardWindow.close(); });
+    closeWizard.start(0);
+    // Should Run not end by itself, this ends it and the test fails instead of hanging.
+    bool hung = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        hung = true;
+        application.Terminate();
+    });
+    watchdog.start(10000);
+
+    application.Run();
+    EXPECT_FALSE(hung);
+    EXPECT_TRUE(application.Terminated());
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_FALSE(wizardWindow.isVisible());
+
+    // Quitting leaves Qt refusing every later loop until its main loop has run once more.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+} // namespace
+} // namespace velmora::testing

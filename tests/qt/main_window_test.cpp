@@ -1,0 +1,113 @@
+#include "platform/controls/gradient.h"
+#include "platform/controls/image.h"
+#include "qt/main_window.h"
+#include "qt/qt_fixture.h"
+#include "qt/window_geometry.h"
+#include "support/test_pictures.h"
+#include "qt/qt_printers.h"
+
+#include <QImage>
+
+namespace velmora::testing {
+namespace {
+
+struct PlacementCase {
+    int clientWidth;
+    int clientHeight;
+    int pictureWidth;
+    int pictureHeight;
+    PixelPoint origin;
+};
+
+TEST(CanvasOriginTest, CentresByHalvingTowardZero) {
+    const PlacementCase cases[] = {
+        {1016, 709, 800, 600, {108, 54}},
+        {801, 601, 800, 600, {0, 0}},   // odd difference: the extra column and row on the right and bottom
+        {795, 600, 800, 600, {-2, 0}},  // 5 columns too narrow: 2 lost on the left, 3 on the right
+        {1016, 709, 0, 0, {508, 354}}, // an empty slot
+    };
+    for (const PlacementCase& c : cases)
+        EXPECT_EQ(canvasOrigin(c.clientWidth, c.clientHeight, c.pictureWidth, c.pictureHeight), c.origin)
+            << c.clientWidth << " x " << c.clientHeight << " with " << c.pictureWidth << " x " << c.pictureHeight;
+}
+
+TEST(CentredOverTest, CentresOverTheMainWindowAndKeepsOnTheDesktop) {
+    EXPECT_EQ(centredOver({0, 0, 1032, 776}, 379, 236), (PixelPoint{326, 270}));
+    EXPECT_EQ(centredOver({100, 50, 600, 401}, 206, 125), (PixelPoint{297, 188}));
+    EXPECT_EQ(centredOver({-8, -8, 300, 200}, 379, 236), (PixelPoint{0, 0}));
+}
+
+constexpr std::string_view kMainLayout = R"(
+TTestForm Form1 {
+    caption "Main"
+    at 0 0
+    client 1016 709
+    Gradient SRGradient1 {
+        align client
+        startColour #FF0000
+        endColour #800000
+    }
+    Image mainpic {
+        align client
+        center true
+    }
+    Image empty {
+        bounds 0 0 100 100
+        visible false
+    }
+}
+)";
+
+// The main window of a 1016 x 709 client area, drawn into a picture as the screen gets it.
+class MainWindowTest : public QtFixture {
+protected:
+    MainWindowTest()
+        : form(kMainLayout), canvas(form.descendant<Image>("mainpic")),
+          window(application, form, canvas, form.descendant<Gradient>("SRGradient1")) {
+        form.Show();
+    }
+
+    QImage shown() { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    LayoutForm form;
+    Image& canvas;
+    MainWindow window;
+};
+
+TEST_F(MainWindowTest, GradientRunsFromRedOnTheTopRowToMaroonOnTheBottomRow) {
+    const QImage picture = shown();
+    ASSERT_EQ(picture.size(), QSize(1016, 709));
+    for (const int x : {0, 500, 1015}) {
+        EXPECT_EQ(picture.pixel(x, 0), qRgb(255, 0, 0));
+        EXPECT_EQ(picture.pixel(x, 708), qRgb(128, 0, 0));
+    }
+    EXPECT_EQ(picture.pixel(0, 354), picture.pixel(1015, 354));
+}
+
+TEST_F(MainWindowTest, CanvasSitsCentredAtItsNaturalSize) {
+    // 800 x 600, green, with a blue top-left and a white bottom-right pixel.
+    Bitmap picture = solidBitmap(800, 600, {0, 255, 0});
+    setPixel(picture, 0, 0, {0, 0, 255});
+    setPixel(picture, 799, 599, {255, 255, 255});
+    canvas.picture().assignBitmap(picture);
+
+    const QImage screen = shown();
+    EXPECT_EQ(screen.pixel(108, 54), qRgb(0, 0, 255));
+    EXPECT_EQ(screen.pixel(907, 653), qRgb(255, 255, 255));
+    EXPECT_EQ(screen.pixel(500, 300), qRgb(0, 255, 0));
+    EXPECT_EQ(qGreen(screen.pixel(107, 54)), 0);
+    EXPECT_EQ(qGreen(screen.pixel(908, 653)), 0);
+}
+
+TEST_F(MainWindowTest, ShowsEachNewCanvasAndNothingOfTheHiddenSlots) {
+    form.descendant<Image>("empty").picture().assignBitmap(solidBitmap(100, 100, {255, 255, 255}));
+    canvas.picture().assignBitmap(solidBitmap(800, 600, {0, 255, 0}));
+    EXPECT_EQ(shown().pixel(500, 300), qRgb(0, 255, 0));
+    canvas.Canvas().Draw(392, 246, solidBitmap(16, 16, {0, 0, 255}));
+    const QImage screen = shown();
+    EXPECT_EQ(screen.pixel(500, 300), qRgb(0, 0, 255));
+    EXPECT_EQ(qGreen(screen.pixel(10, 10)), 0);
+}
+
+} // namespace
+} // namespace velmora::testing
