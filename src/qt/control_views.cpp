@@ -68,7 +68,8 @@ ButtonView::ButtonView(Application& application, Button& button, QWidget* parent
 }
 
 void ButtonView::keyPressEvent(QKeyEvent* event) {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         click();
         return;
     }
@@ -194,13 +195,12 @@ ImageView::ImageView(Application& application, Image& image, QWidget* parent)
 }
 
 void ImageView::showProperty(ControlProperty property) {
-    if (property == ControlProperty::RepaintNow) {
-        repaint();
-        return;
-    }
-    if (property != ControlProperty::Picture) return;
+    // A repaint asked for at once may follow pixels written through scan lines, which send no
+    // notification: both take the picture anew.
+    if (property != ControlProperty::Picture && property != ControlProperty::RepaintNow) return;
     const Bitmap* bitmap = image_.picture().bitmapIfAny();
     setPixmap(bitmap != nullptr && !bitmap->empty() ? QPixmap::fromImage(toQImage(*bitmap)) : QPixmap());
+    if (property == ControlProperty::RepaintNow) repaint();
 }
 
 } // namespace velmora

@@ -11,8 +11,10 @@ namespace velmora {
 namespace {
 
 Qt::WindowFlags windowFlagsFor(const Form& form) {
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (form.minimizeAndMaximizeButtons()) flags |= Qt::WindowMinMaxButtonsHint;
+    if (form.minimizeAndMaximizeButtons()) return Qt::Window;
+    // Without CustomizeWindowHint an X11 window manager is told to show every title-bar button.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
     if (form.borderStyle() == BorderStyle::Single) flags |= Qt::MSWindowsFixedSizeDialogHint;
     return flags;
 }

@@ -41,8 +41,6 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-    Application& application() const { return application_; }
-
 private:
     void showForm();
     void moveToForm();

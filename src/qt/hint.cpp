@@ -31,8 +31,6 @@ Hint::Hint(QWidget& widget, const QString& text)
 
 Hint::~Hint() = default;
 
-bool Hint::shown() const { return popup_->isVisible(); }
-
 bool Hint::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &widget_) {
         switch (event->type()) {

@@ -23,8 +23,6 @@ public:
     Hint(QWidget& widget, const QString& text);
     ~Hint() override;
 
-    [[nodiscard]] bool shown() const;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

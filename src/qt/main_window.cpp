@@ -50,6 +50,8 @@ QRect MainWindow::canvasRect() const {
 
 void MainWindow::canvasChanged(ControlProperty property) {
     if (property == ControlProperty::RepaintNow) {
+        // Pixels written through scan lines send no notification: take the picture anew.
+        canvasStale_ = true;
         repaint(canvasRect());
         return;
     }

@@ -14,8 +14,6 @@ public:
     void runMain() override;
     void quit() override;
 
-    [[nodiscard]] bool quitRequested() const { return quitRequested_; }
-
 private:
     bool quitRequested_ = false;
 };

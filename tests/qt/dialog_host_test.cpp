@@ -42,6 +42,12 @@ QStringList buttonTexts(const QMessageBox& box) {
     return texts;
 }
 
+QAbstractButton* buttonCaptioned(const QMessageBox& box, const char* caption) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == QLatin1String(caption)) return button;
+    throw std::logic_error(std::string("no button ") + caption);
+}
+
 struct Answer {
     const char* name;
     std::function<void(QMessageBox&)> give;
@@ -73,7 +79,7 @@ TEST_P(QuestionBoxTest, AnswersWithTheButtonTheUserChose) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, QuestionBoxTest,
     ::testing::Values(Answer{"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, ModalResult::Yes},
-                      Answer{"AltN", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier); },
+                      Answer{"ClickOnNo", [](QMessageBox& box) { QTest::mouseClick(buttonCaptioned(box, "&No"), Qt::LeftButton); },
                              ModalResult::No},
                       Answer{"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, ModalResult::Cancel},
                       Answer{"CloseBox", [](QMessageBox& box) { box.close(); }, ModalResult::Cancel}),

@@ -7,7 +7,9 @@
 #include "wizard/stepform.h"
 #include "qt/qt_printers.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMoveEvent>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -177,8 +179,15 @@ TEST_F(TwoFormsTest, BoxCentredOverTheMainWindowAtFirstKeepsItsPlaceAfterwards) 
     EXPECT_EQ(boxWindow.pos(), QPoint(centred.x, centred.y));
     EXPECT_EQ(box->left(), centred.x);
 
-    box->Close();
+    // The user drags the box away; the window system reports where it went.
+    const QPoint centredPlace = boxWindow.pos();
     boxWindow.move(20, 10);
+    QMoveEvent moved(QPoint(20, 10), centredPlace);
+    QSpontaneKeyEvent::setSpontaneous(&moved);
+    QApplication::instance()->notify(&boxWindow, &moved); // sendEvent would clear the flag
+    EXPECT_EQ(box->left(), 20);
+    EXPECT_EQ(box->top(), 10);
+    box->Close();
     box->Show();
     EXPECT_EQ(boxWindow.pos(), QPoint(20, 10));
 }

@@ -109,5 +109,18 @@ TEST_F(MainWindowTest, ShowsEachNewCanvasAndNothingOfTheHiddenSlots) {
     EXPECT_EQ(qGreen(screen.pixel(10, 10)), 0);
 }
 
+TEST_F(MainWindowTest, RefreshShowsPixelsWrittenThroughScanLines) {
+    canvas.picture().assignBitmap(solidBitmap(800, 600, {0, 255, 0}));
+    EXPECT_EQ(shown().pixel(500, 300), qRgb(0, 255, 0));
+    // The mix writes rows in place, which the picture does not notice; it asks for a repaint.
+    const auto row = canvas.picture().bitmap().scanLine(246);
+    for (std::size_t i = 0; i < row.size(); i += 3) {
+        row[i] = 255;     // blue
+        row[i + 1] = 0;   // green
+    }
+    canvas.Refresh();
+    EXPECT_EQ(shown().pixel(500, 300), qRgb(0, 0, 255));
+}
+
 } // namespace
 } // namespace velmora::testing
