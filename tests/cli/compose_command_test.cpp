@@ -2,7 +2,6 @@
 #include "wizard/blend_arithmetic.h"
 #include "wizard/wizard_fixture.h"
 
-#include "platform/graphics/bmp_reader.h"
 
 namespace velmora::testing {
 namespace {
@@ -117,8 +116,7 @@ TEST_F(ComposeErrorsTest, BlendMixesEveryByteAsTheWizard) {
     const CliRun run = runCli({"blend", folder.file("fitted.bmp"), folder.file("snapshot.bmp"), folder.file("out.bmp"),
                                "--opacity", "37"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    const std::string bytes = readFileBytes(folder.file("out.bmp"));
-    const Bitmap mixed = readBmp(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const Bitmap mixed = readBmpFile(folder.file("out.bmp"));
     for (int y = 0; y < 5; ++y)
         for (int i = 0; i < 37 * 3; ++i)
             ASSERT_EQ(mixed.scanLine(y)[i], mixByte(fitted.scanLine(y)[i], snapshot.scanLine(y)[i], 37)) << y << ", " << i;

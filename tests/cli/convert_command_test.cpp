@@ -16,30 +16,16 @@ namespace {
 
 using testing::CliRun;
 using testing::patternBitmap;
+using testing::readBmpFile;
 using testing::runCli;
+using testing::asString;
+using testing::namesIn;
 using testing::readFileBytes;
 using testing::TemporaryFolder;
 using testing::writeBmpFile;
 using testing::writeFileBytes;
 
 const std::filesystem::path kCorpus = std::filesystem::path(VELMORA_TEST_DATA_DIR) / "bmpsuite";
-
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-Bitmap readBack(const std::string& fileName) {
-    const std::string bytes = readFileBytes(fileName);
-    return readBmp(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-}
-
-std::string asString(const std::vector<std::uint8_t>& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
 
 class ConvertCommand : public ::testing::Test {
   protected:
@@ -190,7 +176,7 @@ TEST_P(CorpusRoundTrip, ConvertsToTwentyFourBitsAndReadsBackTheSamePixels) {
     original.loadFromFile(input);
     Bitmap& expected = original.bitmap();
     expected.setPixelFormat(PixelFormat::pf24bit);
-    const Bitmap converted = readBack(output);
+    const Bitmap converted = readBmpFile(output);
     EXPECT_EQ(converted.pixelFormat(), PixelFormat::pf24bit);
     EXPECT_TRUE(converted.palette().empty());
     ASSERT_EQ(converted.width(), expected.width());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velmora::testing {
 
@@ -19,5 +20,8 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The names of the entries of a folder, sorted.
+[[nodiscard]] std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 } // namespace velmora::testing

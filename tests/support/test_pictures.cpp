@@ -1,5 +1,6 @@
 #include "support/test_pictures.h"
 
+#include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
 
 #include <fstream>
@@ -37,6 +38,13 @@ void writeBmpFile(const std::string& fileName, const Bitmap& bitmap) {
     std::ofstream(fileName, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
 }
+
+Bitmap readBmpFile(const std::string& fileName) {
+    const std::string bytes = readFileBytes(fileName);
+    return readBmp(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::string asString(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 std::string readFileBytes(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);

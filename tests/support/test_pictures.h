@@ -2,7 +2,9 @@
 
 #include "platform/graphics/bitmap.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velmora::testing {
 
@@ -18,6 +20,10 @@ void setPixel(Bitmap& bitmap, int x, int y, Rgb colour);
 // Writes the bitmap as a BMP file with the program's own writer.
 void writeBmpFile(const std::string& fileName, const Bitmap& bitmap);
 
+// Reads a BMP file with the program's own reader.
+[[nodiscard]] Bitmap readBmpFile(const std::string& fileName);
+
+[[nodiscard]] std::string asString(const std::vector<std::uint8_t>& bytes);
 [[nodiscard]] std::string readFileBytes(const std::string& fileName);
 void writeFileBytes(const std::string& fileName, const std::string& bytes);
 

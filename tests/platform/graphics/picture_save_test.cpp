@@ -17,24 +17,14 @@
 namespace velmora {
 namespace {
 
+using testing::asString;
+using testing::namesIn;
 using testing::patternBitmap;
 using testing::readFileBytes;
 using testing::TemporaryFolder;
 using testing::writeFileBytes;
 
 const std::string kOldContent = "the file as it was before";
-
-std::string asString(const std::vector<std::uint8_t>& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
-
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class PictureSaving : public ::testing::Test {
   protected:
