@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
-  xvfb xdotool openbox x11-apps imagemagick xauth
+  xvfb xdotool openbox x11-apps x11-utils imagemagick xauth
 )
 
 missing=()

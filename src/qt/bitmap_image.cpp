@@ -39,4 +39,22 @@ QImage toQImage(const Bitmap& bitmap) {
     }
 }
 
+void copyToScreenImage(const Bitmap& bitmap, QImage& image) {
+    if (bitmap.empty()) {
+        image = QImage();
+        return;
+    }
+    if (bitmap.pixelFormat() != PixelFormat::pf24bit) {
+        image = toQImage(bitmap).convertToFormat(QImage::Format_RGB32);
+        return;
+    }
+    if (image.size() != QSize(bitmap.width(), bitmap.height()) || image.format() != QImage::Format_RGB32)
+        image = QImage(bitmap.width(), bitmap.height(), QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::uint8_t* source = bitmap.scanLine(y).data();
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x, source += 3) line[x] = qRgb(source[2], source[1], source[0]);
+    }
+}
+
 } // namespace velmora

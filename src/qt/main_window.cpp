@@ -75,7 +75,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     const Bitmap* bitmap = canvas_.picture().bitmapIfAny();
     if (bitmap == nullptr || bitmap->empty()) return;
     if (canvasStale_) {
-        canvasPicture_ = toQImage(*bitmap).convertToFormat(QImage::Format_RGB32);
+        copyToScreenImage(*bitmap, canvasPicture_);
         canvasStale_ = false;
     }
     painter.drawImage(canvasRect().topLeft(), canvasPicture_);

@@ -40,5 +40,23 @@ TEST(BitmapImageTest, PalettedPixelsShowTheirPaletteColours) {
 
 TEST(BitmapImageTest, EmptyBitmapGivesANullImage) { EXPECT_TRUE(toQImage(Bitmap()).isNull()); }
 
+TEST(ScreenImageTest, ShowsEveryPixelOfTheCanvasAndFollowsItsSize) {
+    QImage screen;
+    for (const auto& [width, height] : {std::pair{5, 3}, std::pair{4, 2}}) {
+        Bitmap bitmap(width, height, PixelFormat::pf24bit);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                auto row = bitmap.scanLine(y);
+                row[x * 3] = static_cast<std::uint8_t>(x * 40);      // blue
+                row[x * 3 + 1] = static_cast<std::uint8_t>(y * 70);  // green
+                row[x * 3 + 2] = static_cast<std::uint8_t>(200 - x); // red
+            }
+        copyToScreenImage(bitmap, screen);
+        ASSERT_EQ(screen.size(), QSize(width, height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) EXPECT_EQ(screen.pixel(x, y), qRgb(200 - x, y * 70, x * 40)) << x << ", " << y;
+    }
+}
+
 } // namespace
 } // namespace velmora::testing
