@@ -1,6 +1,9 @@
 #include "qt/bitmap_image.h"
 
+#include <QtEndian>
+
 #include <bit>
+#include <cstring>
 
 namespace velmora {
 namespace {
@@ -50,10 +53,19 @@ void copyToScreenImage(const Bitmap& bitmap, QImage& image) {
     }
     if (image.size() != QSize(bitmap.width(), bitmap.height()) || image.format() != QImage::Format_RGB32)
         image = QImage(bitmap.width(), bitmap.height(), QImage::Format_RGB32);
+    // Blue, green, red in memory read as one little-endian word are already 0x..RRGGBB; only the
+    // last pixel of a row is read byte by byte, since its word would reach past the bitmap's end.
+    const int last = bitmap.width() - 1;
     for (int y = 0; y < bitmap.height(); ++y) {
         const std::uint8_t* source = bitmap.scanLine(y).data();
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < bitmap.width(); ++x, source += 3) line[x] = qRgb(source[2], source[1], source[0]);
+        for (int x = 0; x < last; ++x) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, source + 3 * x, sizeof word);
+            line[x] = 0xFF000000U | qFromLittleEndian(word);
+        }
+        const std::uint8_t* lastPixel = source + 3 * last;
+        line[last] = qRgb(lastPixel[2], lastPixel[1], lastPixel[0]);
     }
 }
 
