@@ -136,10 +136,16 @@ void BM_MixAgainstThreeStreamLoop(benchmark::State& state) {
         [&] { threeStreamLoop(fitted, snapshot, target); });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(target.pixelBytes().size()));
 }
-// 30 is the default opacity and 70 the scroll bar's layout position; at 50, as at a few other
-// round opacities, the extended steps round many halves away from even, and every block that
-// differs goes through the table.
-BENCHMARK(BM_MixAgainstThreeStreamLoop)->Arg(30)->Arg(50)->Arg(70)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// 30 is the default opacity and 70 the scroll bar's layout position; at 50 and 75, as at a few
+// other round opacities, the extended steps round many halves away from even (at 75 the most),
+// and the bytes that may be such go through the table.
+BENCHMARK(BM_MixAgainstThreeStreamLoop)
+    ->Arg(30)
+    ->Arg(50)
+    ->Arg(70)
+    ->Arg(75)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawAgainstMemcpy(benchmark::State& state) {
     const Bitmap fitted = fittedPicture();

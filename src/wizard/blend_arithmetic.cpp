@@ -10,6 +10,10 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 namespace velmora {
 
 namespace {
@@ -207,6 +211,9 @@ struct OpacityMix {
     // The bytes (q, p) whose stored byte is not v rounded half to even: none at most opacities,
     // never more than a few hundred. Integer arithmetic alone gives every other stored byte.
     std::vector<IrregularByte> irregularBytes;
+    // The distances |q - p| of the irregular bytes, a few dozen at most, as a set of 256 bits laid
+    // out for a lookup by nibbles: byte (e / 128) * 16 + e % 16 has bit (e / 16) % 8 for distance e.
+    std::array<std::uint8_t, 32> irregularDistances{};
 };
 
 // Every stored byte is v rounded half to even, but for a few halves. The exact value v is a
@@ -240,6 +247,9 @@ void fill(OpacityMix& mix, int opacity) {
             if (n == stored) continue;
             stored = n;
             mix.irregularBytes.push_back({static_cast<std::uint8_t>(q), static_cast<std::uint8_t>(p)});
+            const auto distance = static_cast<unsigned>(std::abs(d));
+            mix.irregularDistances[(distance / 128) * 16 + distance % 16] |=
+                static_cast<std::uint8_t>(1U << ((distance / 16) % 8));
         }
     }
 }
@@ -265,17 +275,25 @@ void mixByTable(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::u
         target[i] = mix.bytes[(static_cast<std::size_t>(fitted[i]) << 8) | snapshot[i]];
 }
 
-// Whether a block that differs needs the table: whether it may hold an irregular byte. Looking
-// for a single one costs little, and the default opacity 30 has exactly one; the few opacities
-// with more send every block that differs through the table.
-bool needsTable(const std::uint8_t* fitted, const std::uint8_t* snapshot, const OpacityMix& mix) {
-    if (mix.irregularBytes.empty()) return false;
-    if (mix.irregularBytes.size() > 1) return true;
+// The bytes of a block that may be irregular, bit i for byte i. Every other byte of the block is
+// v rounded half to even, so only these need the table.
+using IrregularFinder = std::uint32_t (*)(const std::uint8_t* fitted, const std::uint8_t* snapshot,
+                                          const OpacityMix& mix);
+
+constexpr std::uint32_t kEveryByte = 0xFFFF'FFFF;
+static_assert(kBlockBytes == 32, "one bit a byte in a 32-bit word");
+
+// Looking for a single irregular byte costs little, and the default opacity 30 has exactly one;
+// at the few opacities with more, every byte of a block that differs goes through the table.
+std::uint32_t mayBeIrregularPortable(const std::uint8_t* fitted, const std::uint8_t* snapshot,
+                                     const OpacityMix& mix) {
+    if (mix.irregularBytes.empty()) return 0;
+    if (mix.irregularBytes.size() > 1) return kEveryByte;
     const IrregularByte irregular = mix.irregularBytes.front();
     std::uint8_t found = 0;
     for (std::size_t i = 0; i < kBlockBytes; ++i)
         found |= static_cast<std::uint8_t>((fitted[i] == irregular.q) & (snapshot[i] == irregular.p));
-    return found != 0;
+    return found != 0 ? kEveryByte : 0;
 }
 
 // Where the fitted byte equals the snapshot's, d is 0, so a and b are 0 and c is q exactly: the
@@ -286,36 +304,97 @@ bool needsTable(const std::uint8_t* fitted, const std::uint8_t* snapshot, const 
 // neither: a copy onto itself is left out, and mixed bytes go through a local block.
 
 // Plain loops over a fixed-size block, which the compiler turns into vector code.
-void mixBlock(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uint8_t* target,
-              int opacity, const OpacityMix& mix) {
+template <IrregularFinder mayBeIrregular>
+[[gnu::always_inline]] inline void mixBlock(const std::uint8_t* fitted, const std::uint8_t* snapshot,
+                                            std::uint8_t* target, int opacity, const OpacityMix& mix) {
     if (std::memcmp(fitted, snapshot, kBlockBytes) == 0) {
         if (target != fitted) std::memcpy(target, fitted, kBlockBytes);
         return;
     }
     Block mixed;
-    if (needsTable(fitted, snapshot, mix)) {
+    const std::uint32_t irregular = mayBeIrregular(fitted, snapshot, mix);
+    if (irregular == kEveryByte) {
         mixByTable(fitted, snapshot, mixed.data(), kBlockBytes, mix);
     } else {
-        // No irregular byte here, so every stored byte is v rounded half to even.
         const auto weight = static_cast<std::uint16_t>(opacity);
         for (std::size_t i = 0; i < kBlockBytes; ++i)
             mixed[i] = roundHalfToEven(raisedHundredths(fitted[i], snapshot[i], weight));
+        for (std::uint32_t left = irregular; left != 0; left &= left - 1) {
+            const auto i = static_cast<std::size_t>(std::countr_zero(left));
+            mixed[i] = mix.bytes[(static_cast<std::size_t>(fitted[i]) << 8) | snapshot[i]];
+        }
     }
     std::memcpy(target, mixed.data(), kBlockBytes);
 }
 
-void mixRow(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uint8_t* target,
-            std::size_t count, int opacity, const OpacityMix& mix) {
+template <IrregularFinder mayBeIrregular>
+[[gnu::always_inline]] inline void mixRowWith(const std::uint8_t* fitted, const std::uint8_t* snapshot,
+                                              std::uint8_t* target, std::size_t count, int opacity,
+                                              const OpacityMix& mix) {
     if (std::memcmp(fitted, snapshot, count) == 0) {
         if (target != fitted) std::memcpy(target, fitted, count);
         return;
     }
     std::size_t i = 0;
-    for (; i + kBlockBytes <= count; i += kBlockBytes) mixBlock(fitted + i, snapshot + i, target + i, opacity, mix);
+    for (; i + kBlockBytes <= count; i += kBlockBytes)
+        mixBlock<mayBeIrregular>(fitted + i, snapshot + i, target + i, opacity, mix);
     Block tail;
     mixByTable(fitted + i, snapshot + i, tail.data(), count - i, mix);
     std::memcpy(target + i, tail.data(), count - i);
 }
+
+using RowMixer = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, std::size_t, int,
+                          const OpacityMix&);
+
+void mixRowPortable(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uint8_t* target,
+                    std::size_t count, int opacity, const OpacityMix& mix) {
+    mixRowWith<mayBeIrregularPortable>(fitted, snapshot, target, count, opacity, mix);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// With AVX2 a block finds its possibly irregular bytes one by one, so at the opacities with many
+// irregular bytes only a few bytes of a block take the table. A byte may be irregular when its
+// distance e = |q - p| is one of the irregular bytes' distances: a superset of them, which is all
+// exactness needs. The distance set is looked up 32 bytes at a time by nibbles: a byte shuffle
+// of the set's low half (distances below 128; index bytes with the top bit set give zero) or its
+// high half picks the bits of e's column e % 16, and a second shuffle gives e's bit in it.
+[[gnu::target("avx2")]] inline std::uint32_t mayBeIrregularAvx2(const std::uint8_t* fitted,
+                                                                  const std::uint8_t* snapshot,
+                                                                  const OpacityMix& mix) {
+    if (mix.irregularBytes.empty()) return 0;
+    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fitted));
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(snapshot));
+    const __m256i distance = _mm256_or_si256(_mm256_subs_epu8(q, p), _mm256_subs_epu8(p, q));
+    const __m256i below128 = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix.irregularDistances.data())));
+    const __m256i from128 = _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix.irregularDistances.data() + 16)));
+    const __m256i column =
+        _mm256_or_si256(_mm256_shuffle_epi8(below128, distance),
+                        _mm256_shuffle_epi8(from128, _mm256_xor_si256(distance, _mm256_set1_epi8(-128))));
+    const __m256i bitOfRow = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1,
+                                              2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi16(distance, 4), _mm256_set1_epi8(0x0F));
+    const __m256i bit = _mm256_shuffle_epi8(bitOfRow, row);
+    const __m256i member = _mm256_cmpeq_epi8(_mm256_and_si256(column, bit), bit);
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(member));
+}
+
+// The whole row is built for AVX2, so the finder inlines and the plain loops widen with it.
+[[gnu::target("avx2")]] void mixRowAvx2(const std::uint8_t* fitted, const std::uint8_t* snapshot,
+                                        std::uint8_t* target, std::size_t count, int opacity,
+                                        const OpacityMix& mix) {
+    mixRowWith<mayBeIrregularAvx2>(fitted, snapshot, target, count, opacity, mix);
+}
+
+RowMixer fastestRowMixer() {
+    return __builtin_cpu_supports("avx2") ? mixRowAvx2 : mixRowPortable;
+}
+#else
+RowMixer fastestRowMixer() {
+    return mixRowPortable;
+}
+#endif
 
 } // namespace
 
@@ -336,6 +415,7 @@ void mixPictures(const Bitmap& fitted, const Bitmap& snapshot, Bitmap& target, i
         if (picture->pixelFormat() != PixelFormat::pf24bit)
             throw std::invalid_argument("The mix needs pictures of 24 bits per pixel");
     }
+    const RowMixer mixRow = fastestRowMixer();
     const int height = snapshot.height();
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(snapshot.width());
     for (int y = 0; y < height; ++y) {

@@ -40,7 +40,8 @@ TEST_F(MainFormTest, ErrorReportAddsAFullStopOnlyAfterLettersAndDigits) {
         {"Unknown picture file extension (.jpg)", "Unknown picture file extension (.jpg)"},
         {"Done!", "Done!"}, {"Why?", "Why?."}, {"Ends in 7", "Ends in 7."}, {"", ""},
     };
-    for (const auto& [message, shown] : cases) {
+    for (const auto& [messageText, shown] : cases) {
+        const char* message = messageText;
         application->dispatch([message] { throw std::runtime_error(message); });
         EXPECT_EQ(dialogs.errors().back().text, shown);
         EXPECT_EQ(dialogs.errors().back().caption, "Velmora");

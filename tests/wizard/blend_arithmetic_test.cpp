@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -158,6 +159,54 @@ TEST(MixPicturesAllBytesTest, GivesTheTableByteForEveryPairOfBytesAtEveryOpacity
             const auto row = target.scanLine(q);
             for (std::size_t i = 0; i < row.size(); ++i)
                 mismatches += row[i] == table[static_cast<std::size_t>(q) * 256 + i % 256] ? 0 : 1;
+        }
+        EXPECT_EQ(mismatches, 0) << "opacity " << opacity;
+    }
+}
+
+// q - (q - p) * opacity / 100 computed exactly and rounded half to even: the stored byte for all
+// but the few pairs where the extended steps land on the other side of a half.
+int exactlyRounded(int q, int p, int opacity) {
+    const int hundredths = q * (100 - opacity) + p * opacity;
+    const int whole = hundredths / 100;
+    const int rest = hundredths % 100;
+    return whole + (rest > 50 || (rest == 50 && whole % 2 == 1) ? 1 : 0);
+}
+
+TEST_F(MixPicturesTest, GivesTheTableByteForNoiseWithEveryIrregularPairAtEveryOpacity) {
+    // 40x20 of noise, a third of the rows the same in both pictures, and every pair of bytes whose
+    // stored byte is not the exact value rounded half to even planted at a random place among the
+    // rest: each must be found in its block of bytes of every other distance.
+    const Bitmap fitted = noisePicture(40, 20, random);
+    const Bitmap snapshot = noisePicture(40, 20, random);
+    Bitmap target(40, 20, PixelFormat::pf24bit);
+    std::vector<std::size_t> places(40 * 20 * 3);
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    for (int opacity = kMinOpacity; opacity <= kMaxOpacity; ++opacity) {
+        std::shuffle(places.begin(), places.end(), random);
+        auto place = places.begin();
+        const auto table = mixTable(opacity);
+        Bitmap planted = fitted;
+        Bitmap plantedSnapshot = snapshot;
+        for (int y = 0; y < 20; y += 3)
+            std::ranges::copy(fitted.scanLine(y), plantedSnapshot.scanLine(y).begin());
+        for (int q = 0; q < 256; ++q) {
+            for (int p = 0; p < 256; ++p) {
+                if (table[static_cast<std::size_t>(q * 256 + p)] == exactlyRounded(q, p, opacity)) continue;
+                planted.pixelBytes()[*place] = static_cast<std::uint8_t>(q);
+                plantedSnapshot.pixelBytes()[*place++] = static_cast<std::uint8_t>(p);
+            }
+        }
+
+        mixPictures(planted, plantedSnapshot, target, opacity);
+
+        int mismatches = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (std::size_t i = 0; i < target.scanLine(y).size(); ++i) {
+                const std::size_t pair =
+                    static_cast<std::size_t>(planted.scanLine(y)[i]) * 256 + plantedSnapshot.scanLine(y)[i];
+                mismatches += target.scanLine(y)[i] == table[pair] ? 0 : 1;
+            }
         }
         EXPECT_EQ(mismatches, 0) << "opacity " << opacity;
     }

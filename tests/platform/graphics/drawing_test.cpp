@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace velmora {
@@ -136,9 +137,9 @@ TEST(TransparentDrawing, WithoutTheFlagEveryPixelIsDrawn) {
 
 class KeyedRow : public ::testing::TestWithParam<int> {};
 
-// The keyed draw takes eight pixels at a time. A picture of scattered key pixels and colours
-// one channel away from the key, drawn at several offsets, shows a group or the pixels after the
-// last group going wrong, and a channel left out of the comparison.
+// The portable keyed draw takes eight pixels at a time. A picture of scattered key pixels and
+// colours one channel away from the key, drawn at several offsets, shows a group or the pixels
+// after the last group going wrong, and a channel left out of the comparison.
 TEST_P(KeyedRow, DrawsExactlyThePixelsThatDifferFromTheKey) {
     const int x0 = GetParam();
     constexpr Rgb kKey{10, 20, 30};
@@ -172,6 +173,67 @@ TEST_P(KeyedRow, DrawsExactlyThePixelsThatDifferFromTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, KeyedRow, ::testing::Values(0, 3, -1, -5, -9, 13, 20));
+
+struct KeyedWidthCase {
+    int width;
+    int x0;
+};
+
+void PrintTo(const KeyedWidthCase& test, std::ostream* out) {
+    *out << test.width << " pixels wide at x " << test.x0;
+}
+
+class KeyedRowWidth : public ::testing::TestWithParam<KeyedWidthCase> {};
+
+// The fast keyed draw takes sixteen pixels a step, leaves the first and last two pixels of a row
+// and rows under twenty pixels to the portable one, and ends a row with a step that overlaps the
+// one before. Widths around those sizes, clipped at either edge, with runs of key colour and of
+// artwork longer than a step, and colours that hold the key's bytes in another order or differ
+// from it in one channel, show a step, an edge or the overlap going wrong.
+TEST_P(KeyedRowWidth, DrawsExactlyThePixelsThatDifferFromTheKey) {
+    const int width = GetParam().width;
+    const int x0 = GetParam().x0;
+    constexpr int kHeight = 4;
+    constexpr Rgb kKey{10, 20, 30};
+    const Rgb others[] = {{11, 20, 30}, {10, 21, 30}, {10, 20, 31}, {20, 30, 10}, {30, 10, 20}, {200, 90, 7}};
+    Bitmap logo(width, kHeight, PixelFormat::pf24bit);
+    unsigned state = 2002;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state = state * 1103515245U + 12345U;
+            const unsigned pick = (state >> 16) % 12;
+            Rgb colour = pick < 6 ? kKey : others[pick - 6];
+            if (y == 1) colour = (x / 40) % 2 == 0 ? kKey : others[5];
+            setPixel(logo, x, y, colour);
+        }
+    }
+    setPixel(logo, 0, kHeight - 1, kKey);
+    logo.setTransparent(true);
+    Bitmap canvas = solidBitmap(640, kHeight, kCanvasColour);
+
+    drawBitmap(canvas, x0, 0, logo);
+
+    expectCanvas(canvas, [&](int x, int y) {
+        const int logoX = x - x0;
+        if (logoX < 0 || logoX >= width) return kCanvasColour;
+        const Rgb colour = pixel24(logo, logoX, y);
+        return colour == kKey ? kCanvasColour : colour;
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheSteps, KeyedRowWidth,
+                         ::testing::Values(KeyedWidthCase{1, 0}, KeyedWidthCase{19, 0}, KeyedWidthCase{20, 0},
+                                           KeyedWidthCase{21, 5}, KeyedWidthCase{35, 0},
+                                           KeyedWidthCase{36, 1}, KeyedWidthCase{37, 0},
+                                           KeyedWidthCase{52, 3}, KeyedWidthCase{53, 0},
+                                           KeyedWidthCase{100, -7}, KeyedWidthCase{100, -81},
+                                           KeyedWidthCase{100, 561}, KeyedWidthCase{611, 0},
+                                           KeyedWidthCase{611, 29}),
+                         [](const auto& info) {
+                             const int x0 = info.param.x0;
+                             return "Width" + std::to_string(info.param.width) + "At" +
+                                    (x0 < 0 ? "Minus" : "") + std::to_string(x0 < 0 ? -x0 : x0);
+                         });
 
 TEST(Drawing, EmptySourceChangesNothing) {
     Bitmap canvas = solidBitmap(8, 8, kCanvasColour);

@@ -138,8 +138,8 @@ TEST(PixelConversion, ReducesEachChannelToItsTopFiveBits) {
 
 class ReductionWidth : public ::testing::TestWithParam<int> {};
 
-// Widths around the four-pixel steps of the fast path, so a step or the pixels after the last
-// one going wrong shows.
+// Widths around the sixteen-pixel steps of the fast path and the four-pixel steps of the portable
+// one that finishes its rows, so a step or the pixels after the last one going wrong shows.
 TEST_P(ReductionWidth, ReducesEveryPixelOfEveryRow) {
     const int width = GetParam();
     Bitmap bitmap = patternBitmap(width, 3);
@@ -155,8 +155,28 @@ TEST_P(ReductionWidth, ReducesEveryPixelOfEveryRow) {
             EXPECT_EQ(pixel15(bitmap, x, y), plainReduction(pixel24(original, x, y))) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(AroundFourPixelSteps, ReductionWidth,
-                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 801));
+INSTANTIATE_TEST_SUITE_P(AroundTheSteps, ReductionWidth,
+                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 20, 31, 32, 33, 801));
+
+TEST(PixelConversion, ReducesEveryValueOfEveryChannel) {
+    // 256x3: row c holds every value 0..255 in channel c, the other two channels varying apart.
+    Bitmap bitmap(256, 3, PixelFormat::pf24bit);
+    for (int x = 0; x < 256; ++x) {
+        const auto value = static_cast<std::uint8_t>(x);
+        const auto rising = static_cast<std::uint8_t>(x * 7 + 3);
+        const auto falling = static_cast<std::uint8_t>(255 - x * 3);
+        setPixel(bitmap, x, 0, {value, rising, falling});
+        setPixel(bitmap, x, 1, {falling, value, rising});
+        setPixel(bitmap, x, 2, {rising, falling, value});
+    }
+    const Bitmap original = bitmap;
+
+    bitmap.setPixelFormat(PixelFormat::pf15bit);
+
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(pixel15(bitmap, x, y), plainReduction(pixel24(original, x, y))) << x << "," << y;
+}
 
 TEST(PixelConversion, FifteenBitPixelsSurviveTheWayThroughTwentyFourBits) {
     // 32x32, every 5-bit value in every channel.
