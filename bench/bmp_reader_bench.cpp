@@ -5,13 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmp_reader.h"
+#include "timing_against_baseline.h"
 
 namespace velmora {
 namespace {
@@ -43,33 +43,19 @@ std::vector<std::uint8_t> pictureFile() {
     return file;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 void BM_ReadBmp24AgainstMemcpy(benchmark::State& state) {
     const std::vector<std::uint8_t> file = pictureFile();
     std::vector<std::uint8_t> copy(file.size());
-    double readSeconds = 0;
-    double copySeconds = 0;
-    for (auto _ : state) {
-        const Clock::time_point copyStart = Clock::now();
-        std::memcpy(copy.data(), file.data(), file.size());
-        benchmark::ClobberMemory();
-        copySeconds += secondsSince(copyStart);
-
-        const Clock::time_point readStart = Clock::now();
-        Bitmap picture = readBmp(file);
-        benchmark::DoNotOptimize(picture.pixelBytes().data());
-        benchmark::ClobberMemory();
-        const double seconds = secondsSince(readStart);
-        readSeconds += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["baseline_us"] = benchmark::Counter(copySeconds * 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = readSeconds / copySeconds;
+    bench::timeAgainstBaseline(
+        state,
+        [&] {
+            Bitmap picture = readBmp(file);
+            benchmark::DoNotOptimize(picture.pixelBytes().data());
+        },
+        [&] {
+            std::memcpy(copy.data(), file.data(), file.size());
+            benchmark::DoNotOptimize(copy.data());
+        });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
 BENCHMARK(BM_ReadBmp24AgainstMemcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);

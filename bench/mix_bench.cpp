@@ -15,6 +15,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/drawing.h"
+#include "timing_against_baseline.h"
 #include "wizard/blend_arithmetic.h"
 
 namespace velmora {
@@ -85,45 +86,6 @@ void threeStreamLoop(const Bitmap& fitted, const Bitmap& snapshot, Bitmap& targe
     for (std::size_t i = 0; i < count; ++i) t[i] = static_cast<std::uint8_t>((f[i] + s[i]) >> 1);
 }
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
-// Times subject and baseline alternately in every iteration, so both see the same caches and the
-// same load on the machine; the benchmark's own time is the subject's. The ratio is taken between
-// the medians, which a busy machine disturbs less than the means.
-template <typename Subject, typename Baseline>
-void timeAgainst(benchmark::State& state, Subject subject, Baseline baseline) {
-    std::vector<double> subjectSeconds;
-    std::vector<double> baselineSeconds;
-    subjectSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
-    baselineSeconds.reserve(static_cast<std::size_t>(state.max_iterations));
-    for (auto _ : state) {
-        const Clock::time_point baselineStart = Clock::now();
-        baseline();
-        benchmark::ClobberMemory();
-        baselineSeconds.push_back(secondsSince(baselineStart));
-        const Clock::time_point subjectStart = Clock::now();
-        subject();
-        benchmark::ClobberMemory();
-        subjectSeconds.push_back(secondsSince(subjectStart));
-        state.SetIterationTime(subjectSeconds.back());
-    }
-    const double baselineMedian = median(baselineSeconds);
-    const double subjectMedian = median(subjectSeconds);
-    state.counters["baseline_median_us"] = baselineMedian * 1e6;
-    state.counters["subject_median_us"] = subjectMedian * 1e6;
-    state.counters["ratio"] = subjectMedian / baselineMedian;
-}
-
 void BM_MixAgainstThreeStreamLoop(benchmark::State& state) {
     const int opacity = static_cast<int>(state.range(0));
     const Bitmap fitted = fittedPicture();
@@ -131,7 +93,7 @@ void BM_MixAgainstThreeStreamLoop(benchmark::State& state) {
     Bitmap target(kCanvasWidth, kCanvasHeight, PixelFormat::pf24bit);
     // The table of an opacity is built once per run, at its first mix; time the mixes after it.
     mixPictures(fitted, snapshot, target, opacity);
-    timeAgainst(
+    bench::timeAgainstBaseline(
         state, [&] { mixPictures(fitted, snapshot, target, opacity); },
         [&] { threeStreamLoop(fitted, snapshot, target); });
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(target.pixelBytes().size()));
@@ -152,7 +114,7 @@ void BM_RedrawAgainstMemcpy(benchmark::State& state) {
     const Bitmap simulatorLogo = logo(kSimulatorLogo);
     const Bitmap smallLogo = logo(kSmallLogo);
     Bitmap canvas = fitted;
-    timeAgainst(
+    bench::timeAgainstBaseline(
         state,
         [&] {
             canvas = fitted;

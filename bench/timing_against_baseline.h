@@ -1,42 +1,55 @@
 #pragma once
 
-// Times an operation beside its baseline, the plainest loop over the same memory, in the same
+// Times an operation beside its baseline, the plainest work over the same memory, in the same
 // run: both alternate in every iteration, so they see the same caches and the same load on the
-// machine. The benchmark's own time is the operation's; the counters give the baseline's time
-// per iteration and the ratio of the two, the figure each speed goal is stated in.
+// machine. The benchmark's own time is the operation's; the counters give the medians of both,
+// which a busy machine disturbs less than the means, and their ratio, the figure each speed goal
+// is stated in.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace velmora::bench {
 
+inline double median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // prepare runs before each timed operation, outside the timing: for operations that change
-// their input in place and need it restored.
+// their input in place and need it restored, or pending work to be finished first.
 template <typename Prepare, typename Operation, typename Baseline>
 void timeAgainstBaseline(benchmark::State& state, Prepare prepare, Operation operation, Baseline baseline) {
     using Clock = std::chrono::steady_clock;
     const auto secondsSince = [](Clock::time_point start) {
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
-    double operationSeconds = 0;
-    double baselineSeconds = 0;
+    std::vector<double> operationSeconds;
+    std::vector<double> baselineSeconds;
     for (auto _ : state) {
+        prepare();
         const Clock::time_point baselineStart = Clock::now();
         baseline();
         benchmark::ClobberMemory();
-        baselineSeconds += secondsSince(baselineStart);
+        baselineSeconds.push_back(secondsSince(baselineStart));
         prepare();
         benchmark::ClobberMemory();
         const Clock::time_point operationStart = Clock::now();
         operation();
         benchmark::ClobberMemory();
-        const double seconds = secondsSince(operationStart);
-        operationSeconds += seconds;
-        state.SetIterationTime(seconds);
+        operationSeconds.push_back(secondsSince(operationStart));
+        state.SetIterationTime(operationSeconds.back());
     }
-    state.counters["baseline_us"] = benchmark::Counter(baselineSeconds * 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = operationSeconds / baselineSeconds;
+    if (operationSeconds.empty()) return;
+    const double baselineMedian = median(baselineSeconds);
+    const double operationMedian = median(operationSeconds);
+    state.counters["baseline_median_us"] = baselineMedian * 1e6;
+    state.counters["subject_median_us"] = operationMedian * 1e6;
+    state.counters["ratio"] = operationMedian / baselineMedian;
 }
 
 template <typename Operation, typename Baseline>

@@ -17,6 +17,7 @@
 #include "platform/dialogs/scripted_dialog_host.h"
 #include "qt/program_windows.h"
 #include "qt/qt_desktop.h"
+#include "timing_against_baseline.h"
 #include "wizard/stepform.h"
 
 #include <benchmark/benchmark.h>
@@ -26,8 +27,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -38,16 +37,6 @@ namespace velmora {
 namespace {
 
 constexpr QSize kWindowSize{1920, 1080};
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double median(std::vector<double> values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 // A key press, delivered to the widget as Qt delivers one to the widget with the focus.
 void pressKey(QWidget& widget, Qt::Key key) {
@@ -114,28 +103,15 @@ void timeStepAgainstWholeRepaint(benchmark::State& state, Repaint repaint) {
     }
     pressKey(scrollBar, Qt::Key_Left);
 
-    std::vector<double> stepSeconds;
-    std::vector<double> repaintSeconds;
     bool right = true;
-    for (auto _ : state) {
-        QCoreApplication::processEvents();
-        const Clock::time_point repaintStart = Clock::now();
-        window.repaint();
-        repaintSeconds.push_back(secondsSince(repaintStart));
-
-        QCoreApplication::processEvents();
-        const Clock::time_point stepStart = Clock::now();
-        pressKey(scrollBar, right ? Qt::Key_Right : Qt::Key_Left);
-        repaint(window);
-        stepSeconds.push_back(secondsSince(stepStart));
-        state.SetIterationTime(stepSeconds.back());
-        right = !right;
-    }
-    const double stepMedian = median(stepSeconds);
-    const double repaintMedian = median(repaintSeconds);
-    state.counters["subject_median_us"] = stepMedian * 1e6;
-    state.counters["baseline_median_us"] = repaintMedian * 1e6;
-    state.counters["ratio"] = stepMedian / repaintMedian;
+    bench::timeAgainstBaseline(
+        state, [] { QCoreApplication::processEvents(); },
+        [&] {
+            pressKey(scrollBar, right ? Qt::Key_Right : Qt::Key_Left);
+            repaint(window);
+            right = !right;
+        },
+        [&] { window.repaint(); });
     state.SetLabel(QStringLiteral("%1x%2 window").arg(window.width()).arg(window.height()).toStdString());
 }
 
