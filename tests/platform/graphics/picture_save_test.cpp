@@ -34,6 +34,17 @@ class PictureSaving : public ::testing::Test {
         picture.assignBitmap(canvas);
     }
 
+    // Saving to target must fail with "Cannot create file <target>".
+    void expectCannotCreate(const std::string& target) const {
+        try {
+            picture.saveToFile(target);
+            FAIL() << "saving succeeded";
+        } catch (const PlatformError& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::CannotCreateFile);
+            EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
+        }
+    }
+
     TemporaryFolder folder;
     Picture picture;
 };
@@ -82,13 +93,7 @@ TEST_F(PictureSaving, FolderThatIsAFileCannotTakeTheFile) {
     writeFileBytes(folder.file("notafolder"), kOldContent);
     const std::string target = folder.file("notafolder") + "/splash.bmp";
 
-    try {
-        picture.saveToFile(target);
-        FAIL() << "saving succeeded";
-    } catch (const PlatformError& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::CannotCreateFile);
-        EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
-    }
+    expectCannotCreate(target);
     EXPECT_EQ(readFileBytes(folder.file("notafolder")), kOldContent);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"notafolder"});
 }
@@ -98,13 +103,7 @@ TEST_F(PictureSaving, TargetThatIsAFolderIsLeftAsItWas) {
     std::filesystem::create_directory(target);
     writeFileBytes(target + "/inside", kOldContent);
 
-    try {
-        picture.saveToFile(target);
-        FAIL() << "saving succeeded";
-    } catch (const PlatformError& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::CannotCreateFile);
-        EXPECT_EQ(std::string(error.what()), "Cannot create file " + target);
-    }
+    expectCannotCreate(target);
     EXPECT_TRUE(std::filesystem::is_directory(target));
     EXPECT_EQ(readFileBytes(target + "/inside"), kOldContent);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"splash.bmp"});
