@@ -53,7 +53,7 @@ ComposeRequest parseRequest(std::span<const std::string> arguments) {
     ComposeRequest request;
     request.picture = commandLine.operands()[0];
     request.output = commandLine.operands()[1];
-    request.dataFolder = commandLine.option(kDataOption, "./VMR-data");
+    request.dataFolder = commandLine.option(kDataOption, joinPath(".", "VMR-data"));
     request.x = optionalInteger(commandLine, kXOption);
     request.y = optionalInteger(commandLine, kYOption);
     request.publisherY = optionalInteger(commandLine, kPublisherYOption);

@@ -1,6 +1,6 @@
 #include "platform/graphics/picture.h"
 
-#include "platform/file_io.h"
+#include "platform/system/file_system.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/platform_error.h"
@@ -71,7 +71,7 @@ void Picture::loadFromFile(const std::string& fileName) {
     const bool isMetafile = equalsIgnoringCase(extension, "emf") || equalsIgnoringCase(extension, "wmf");
     if (!isBitmap && !isIcon && !isMetafile) throw PlatformError::unknownPictureExtension(extension);
 
-    const std::vector<std::uint8_t> content = readWholeFile(fileName);
+    const std::vector<std::uint8_t> content = readFileUpTo(fileName, kMaxBmpFileBytes);
     if (isBitmap)
         graphic_ = readBmp(content);
     else if (isIcon)
@@ -84,7 +84,7 @@ void Picture::loadFromFile(const std::string& fileName) {
 void Picture::saveToFile(const std::string& fileName) const {
     const Bitmap* held = bitmapIfAny();
     if (!held) return;
-    replaceFileAtomically(fileName, encodeBmp(*held));
+    writeFileSafely(fileName, encodeBmp(*held));
 }
 
 void Picture::assignBitmap(const Bitmap& bitmap) {

@@ -1,0 +1,9 @@
+#include "platform/system/console.h"
+
+#include <unistd.h>
+
+namespace velmora {
+
+bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+} // namespace velmora
