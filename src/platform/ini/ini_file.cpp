@@ -109,11 +109,13 @@ std::string readFileOrEmpty(const std::string& path) {
     }
 }
 
-// The current content for a rewrite: empty when the file does not exist yet. Anything else
-// that stops the file from being read whole (a directory in its place, a file without read
+// The current content for a rewrite: empty when the file does not exist yet, and when a device
+// or FIFO stands in its place (it holds no settings; the write goes to it where it is). Anything
+// else that stops the file from being read whole (a directory in its place, a file without read
 // access, one too large to be ours) throws, because rewriting would then lose what it holds.
 std::string contentToRewrite(const std::string& path) {
-    if (pathKind(path) == PathKind::Missing) return {};
+    const PathKind kind = pathKind(path);
+    if (kind == PathKind::Missing || kind == PathKind::Other) return {};
     const std::vector<std::uint8_t> bytes = readFileUpTo(path, kMaxSettingsFileBytes + 1);
     if (bytes.size() > kMaxSettingsFileBytes) throw PlatformError::cannotOpenFile(path);
     return {bytes.begin(), bytes.end()};

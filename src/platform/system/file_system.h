@@ -24,28 +24,38 @@ enum class PathKind {
 
 // The content of a regular file (a link to one counts), at most maxBytes of it: a longer file is
 // read up to maxBytes and the rest is left unread, so no file can cost more than the caller
-// allows. Opening never blocks: a FIFO, a device or a folder is refused like a file that cannot
-// be opened.
+// allows. Only a regular file is read, and opening never waits: a device, a FIFO, a socket or a
+// folder (or a link to one) is refused like a file that cannot be opened, and a device is not
+// even opened.
 // Throws "Cannot open file <fileName>" (the name exactly as passed) when the file cannot be
 // opened or is not a regular file, and "Stream read error" when reading fails part-way.
 [[nodiscard]] std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_t maxBytes);
 
-// Makes fileName hold exactly bytes, treating the user's file with care:
-// - the old content stays whole until the new content is completely on disk: the bytes go to a
-//   temporary file in the same folder first (with a short name that fits wherever the target's
-//   name fits), which is flushed before it takes the old file's place;
-// - a symbolic link is followed: the file it points to is written and the link stays a link;
-// - an existing file keeps its identity: its permission bits, owner and group where the process
-//   may set them, and every hard link to it;
-// - an existing file that the user may not write is refused, and nothing changes;
-// - when the folder refuses a new file but the existing file may be written, the file is
-//   rewritten in place (a full disk is still found before the old content is touched where the
-//   folder allows a temporary file at all);
-// - a device or FIFO is written directly, in place, and never replaced by a file;
-// - on any failure the old file is byte for byte as it was and no temporary file remains.
+// Makes fileName hold exactly bytes, treating the user's file with care. What the name is decides
+// how (symbolic links are followed all the way: the file at the end of the chain is written, or
+// created for a link to nothing, and every link stays a link):
+// - nothing: the bytes go to a temporary file in the target's folder, are flushed to the disk and
+//   the file is renamed to the name; it gets the permissions of a new file (0666 less the umask).
+// - a regular file: it must be writable by the user, else it is refused before anything is made.
+//   The whole new content goes to a temporary file beside it first and is flushed, so a full disk
+//   is found before the old file is touched. The temporary file then takes the old one's place
+//   with its permission bits, owner and group. Where that would change the file's identity (more
+//   than one hard link; an owner or group the process may not give) or the folder refuses it (no
+//   new files, or no replacing, as in a sticky folder), the temporary file is removed and the old
+//   file itself is rewritten in place and flushed: it keeps its links, owner, group, bits and
+//   other attributes. Should that rewrite fail part-way, the old content (read just before, for a
+//   file the user may read and of at most 256 MiB) is written back.
+// - a directory: refused.
+// - a character device, FIFO or pipe (/dev/null, /dev/stdout): written directly, in place, with no
+//   temporary file, and never replaced. Opening never waits: a FIFO that nobody reads is refused.
+//   A reader that goes away makes the write fail instead of ending the program.
+// The temporary file's name is ten bytes in the same folder, so a target whose name uses the whole
+// of the file system's limit still saves. On any failure the old file is byte for byte as it was
+// (for the in-place rewrite: as far as writing back its old content succeeds) and no temporary
+// file remains.
 // Throws "Cannot create file <fileName>" when the file cannot be created, replaced or opened for
-// writing (a folder of that name, a read-only file, a missing folder), and "Stream write error"
-// when writing fails part-way (a full disk, a file-size limit).
+// writing (a folder of that name, a read-only file, a missing folder, a FIFO without a reader),
+// and "Stream write error" when writing fails part-way (a full disk, a file-size limit).
 void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
 // Creates the folder that holds fileName, with every missing folder above it. Throws

@@ -1,60 +1,18 @@
 #include "platform/system/file_system.h"
 
 #include "platform/platform_error.h"
+#include "platform/system/file_descriptor_posix.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmora {
-namespace {
 
-// Closes a descriptor on every path out of a function.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() { close(); }
-
-    [[nodiscard]] int get() const { return fd_; }
-    [[nodiscard]] bool valid() const { return fd_ >= 0; }
-
-    bool close() {
-        if (fd_ < 0) return true;
-        const bool ok = ::close(fd_) == 0;
-        fd_ = -1;
-        return ok;
-    }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// New files get the usual permissions (0666 less the umask), not mkstemp's private 0600.
-mode_t permissionsForNewFile() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-}
-
-} // namespace
+using posix::FileDescriptor;
 
 PathKind pathKind(const std::string& name) {
     struct stat status {};
@@ -66,10 +24,15 @@ PathKind pathKind(const std::string& name) {
 }
 
 std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_t maxBytes) {
-    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+    // A device is not even opened: opening one can have effects of its own (a tape rewinds, a
+    // modem line drops).
+    if (pathKind(fileName) == PathKind::Other) throw PlatformError::cannotOpenFile(fileName);
+    // O_NONBLOCK: should a FIFO take the file's place after the look above, opening it returns
+    // at once instead of waiting for a writer that may never come; fstat then refuses it.
+    FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid()) throw PlatformError::cannotOpenFile(fileName);
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || S_ISDIR(status.st_mode))
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw PlatformError::cannotOpenFile(fileName);
 
     std::vector<std::uint8_t> content;
@@ -87,30 +50,6 @@ std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_
         content.insert(content.end(), chunk, chunk + got);
     }
     return content;
-}
-
-void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-    struct stat target {};
-    if (::stat(fileName.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
-        throw PlatformError::cannotCreateFile(fileName);
-
-    std::string temporaryName = fileName + ".XXXXXX";
-    FileDescriptor file(::mkstemp(temporaryName.data()));
-    if (!file.valid()) throw PlatformError::cannotCreateFile(fileName);
-
-    const auto discardTemporary = [&] {
-        file.close();
-        ::unlink(temporaryName.c_str());
-    };
-    ::fchmod(file.get(), permissionsForNewFile());
-    if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.close()) {
-        discardTemporary();
-        throw PlatformError::streamWriteError();
-    }
-    if (::rename(temporaryName.c_str(), fileName.c_str()) != 0) {
-        discardTemporary();
-        throw PlatformError::cannotCreateFile(fileName);
-    }
 }
 
 void createFolderOf(const std::string& fileName) {
