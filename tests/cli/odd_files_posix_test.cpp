@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
@@ -69,16 +70,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FifoInputCase{"BlendSnapshot", {"blend", "IN", "FIFO", "OUT", "--opacity", "30"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Standard output is a pipe here, as in `velmora-cli convert in.bmp /dev/stdout | viewer`.
+// Standard output is a pipe here, as in `velmora-cli convert in.bmp /dev/stdout | viewer`. As
+// root a regression would rename a file over the machine's /dev/stdout, so root runs the command
+// in a private mount namespace whose /dev is a fresh tmpfs with a /dev/stdout link of our own.
 TEST(OddOutputs, StandardOutputTakesTheFile) {
+    const bool root = ::geteuid() == 0;
+    if (const std::string reason = root ? privateMountsUnavailableReason() : ""; !reason.empty())
+        GTEST_SKIP() << "no private mount namespace to keep /dev/stdout safe in: " << reason;
     const TemporaryFolder folder;
     writeBmpFile(folder.file("in.bmp"), patternBitmap(8, 6));
     ASSERT_EQ(runCli({"convert", folder.file("in.bmp"), folder.file("reference.bmp")}).exitCode, 0);
+    const std::string reference = readFileBytes(folder.file("reference.bmp"));
 
-    const CliRun run = runCli({"convert", folder.file("in.bmp"), "/dev/stdout"}, 20);
+    const std::string outcome = inChildProcess([&] {
+        if (root) {
+            if (std::string failure = mountPrivateTmpfs("/dev", 1 << 20); !failure.empty()) return failure;
+            if (::symlink("/proc/self/fd/1", "/dev/stdout") != 0) return std::string("symlink /dev/stdout");
+        }
+        const CliRun run = runCli({"convert", folder.file("in.bmp"), "/dev/stdout"}, 20);
+        return "exit " + std::to_string(run.exitCode) + (run.out == reference ? ", the file on the pipe" : ", not the file") +
+               (std::filesystem::is_symlink("/dev/stdout") ? ", link kept" : ", link replaced");
+    });
 
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.out, readFileBytes(folder.file("reference.bmp")));
+    EXPECT_EQ(outcome, "exit 0, the file on the pipe, link kept");
 }
 
 // As root a rename would have put a plain file where /dev/null was. The command runs in a private
