@@ -27,7 +27,8 @@ public:
     [[nodiscard]] const std::string& path() const { return path_; }
 
     // The key's value, or defaultValue when the file, the section or the key is missing.
-    // Reading never fails: a file that cannot be read counts as missing.
+    // Reading never fails: a file that cannot be read counts as missing, and so does anything
+    // that is not a regular file (a FIFO is never waited on).
     [[nodiscard]] std::string ReadString(std::string_view section, std::string_view key,
                                          std::string_view defaultValue) const;
     // The key's value read by parseWholeNumber, or defaultValue when it is missing or no integer.
@@ -39,8 +40,10 @@ public:
     // name, a missing section at the end of the file, and every other line is kept as it is.
     // Every line end is written as CR LF. The file and its folder are created when missing.
     // A value (or key) is written up to its first line break, the one thing a line cannot hold.
-    // The file is replaced only once the new content is completely on disk, so a failure never
-    // leaves it half written. Throws PlatformError "Unable to write to <displayName>" on failure.
+    // The file is written as writeFileSafely writes every file: links followed, the file's
+    // permissions, owner and hard links kept, and on failure the old content as it was. A device
+    // or FIFO in the file's place holds no settings: the new file goes to it as it is.
+    // Throws PlatformError "Unable to write to <displayName>" on failure (a read-only file too).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // Writes the integer as decimal text: an optional "-" and the digits, nothing else.
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
