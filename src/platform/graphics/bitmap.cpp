@@ -24,7 +24,7 @@ bool isPaletted(PixelFormat format) {
 }
 
 bool Bitmap::sizeIsAllowed(std::int64_t width, std::int64_t height) {
-    if (width < 0 || height < 0) return false;
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
     return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3U <=
            kMaxPixelBytes24;
 }
@@ -38,7 +38,7 @@ Bitmap::Bitmap(int width, int height, PixelFormat format)
     : width_(width), height_(height), format_(format) {
     if (!sizeIsAllowed(width, height)) throw PlatformError::invalidBitmap();
     rowSize_ = rowSizeFor(width, format);
-    pixels_.assign(rowSize_ * static_cast<std::size_t>(height), 0);
+    pixels_ = PixelBuffer(rowSize_ * static_cast<std::size_t>(height));
     if (format == PixelFormat::pf15bit) masks_ = kMasks555;
     if (format == PixelFormat::pf32bit) masks_ = kMasks888;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/graphics/pixel_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -58,10 +60,15 @@ public:
     // 768 MiB). Far beyond any real picture, it stops a header that claims 60000 x 60000 from
     // exhausting memory.
     static constexpr std::uint64_t kMaxPixelBytes24 = 16384ULL * 16384ULL * 3ULL;
+    // No side is longer than this, the most the 12-byte core header can state. Without it a
+    // picture 0 or 1 pixel wide could be two billion rows high within the bound above, and
+    // every step that walks the rows would walk them all.
+    static constexpr int kMaxSide = 65535;
 
     Bitmap() = default;
-    // A bitmap of the given size with every pixel byte zero. Throws "Bitmap image is not valid"
-    // for a negative size or one whose 24-bit pixels would pass kMaxPixelBytes24.
+    // A bitmap of the given size with every pixel byte zero; the zero bytes cost no memory
+    // until they are written (PixelBuffer). Throws "Bitmap image is not valid" for a negative
+    // size, a side longer than kMaxSide, or 24-bit pixels that would pass kMaxPixelBytes24.
     Bitmap(int width, int height, PixelFormat format);
 
     [[nodiscard]] static bool sizeIsAllowed(std::int64_t width, std::int64_t height);
@@ -79,8 +86,8 @@ public:
     [[nodiscard]] std::span<const std::uint8_t> scanLine(int y) const;
 
     // All rows, top row first, each rowSize() bytes long with its padding.
-    [[nodiscard]] std::span<std::uint8_t> pixelBytes() { return pixels_; }
-    [[nodiscard]] std::span<const std::uint8_t> pixelBytes() const { return pixels_; }
+    [[nodiscard]] std::span<std::uint8_t> pixelBytes() { return pixels_.bytes(); }
+    [[nodiscard]] std::span<const std::uint8_t> pixelBytes() const { return pixels_.bytes(); }
 
     // The 24-bit colour of the pixel at (x, y): paletted pixels take their palette colour
     // (black for an index past the palette's end), 16- and 32-bit pixels their channels by
@@ -113,7 +120,7 @@ private:
     int height_ = 0;
     PixelFormat format_ = PixelFormat::pf24bit;
     std::size_t rowSize_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    PixelBuffer pixels_;
     Palette palette_;
     BitMasks masks_;
     bool transparent_ = false;
