@@ -1,7 +1,5 @@
 #include "platform/graphics/bmp_writer.h"
 
-#include <array>
-#include <cstring>
 #include <limits>
 
 namespace velmora {
@@ -38,11 +36,8 @@ class LittleEndianWriter {
             out_.push_back(static_cast<std::uint8_t>(value >> shift));
     }
     void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
-    // Returns the bytes as written, for a caller that adjusts them in place.
-    std::span<std::uint8_t> bytes(std::span<const std::uint8_t> values) {
-        const std::size_t start = out_.size();
+    void bytes(std::span<const std::uint8_t> values) {
         out_.insert(out_.end(), values.begin(), values.end());
-        return std::span(out_).subspan(start);
     }
     void zeros(std::size_t count) { out_.insert(out_.end(), count, 0); }
 
@@ -118,33 +113,11 @@ void writeColourTable(LittleEndianWriter& out, const Palette& palette) {
     }
 }
 
-// The 5-5-5 layout leaves bit 15 of every pixel unused, and readers may take a set bit for
-// something else. A 16-bit picture read from a file can carry it set, so it is cleared here,
-// eight bytes (four pixels) at a time: the high byte of each little-endian pixel is every
-// second byte.
-void clearUnusedTopBits(std::span<std::uint8_t> pixels) {
-    constexpr std::uint8_t kLowSevenBits = 0x7F;
-    constexpr std::array<std::uint8_t, 8> kPattern{0xFF, kLowSevenBits, 0xFF, kLowSevenBits,
-                                                   0xFF, kLowSevenBits, 0xFF, kLowSevenBits};
-    std::uint64_t mask = 0;
-    std::memcpy(&mask, kPattern.data(), sizeof mask);
-    std::size_t at = 0;
-    for (; at + sizeof mask <= pixels.size(); at += sizeof mask) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, pixels.data() + at, sizeof word);
-        word &= mask;
-        std::memcpy(pixels.data() + at, &word, sizeof word);
-    }
-    for (; at + 1 < pixels.size(); at += 2)
-        pixels[at + 1] &= kLowSevenBits;
-}
-
 // Bottom row first. The padding is written as zeros whatever the bitmap's memory holds there.
 void writePixels(LittleEndianWriter& out, const Bitmap& bitmap) {
     for (int y = bitmap.height() - 1; y >= 0; --y) {
         const std::span<const std::uint8_t> row = bitmap.scanLine(y);
-        const std::span<std::uint8_t> written = out.bytes(row);
-        if (bitmap.pixelFormat() == PixelFormat::pf15bit) clearUnusedTopBits(written);
+        out.bytes(row);
         out.zeros(bitmap.rowSize() - row.size());
     }
 }
