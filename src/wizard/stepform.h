@@ -94,6 +94,7 @@ public:
 private:
     void readSettings();
     void writeSettings();
+    [[nodiscard]] bool settingsWrittenOrGivenUp();
     void loadStockPictures();
     void placeAtDesktopCorner();
     void redrawLogos();
@@ -102,6 +103,7 @@ private:
 
     Application& application_;
     WizardPaths paths_;
+    bool settingsWriteFailed_ = false;
 };
 
 extern TForm2* Form2;

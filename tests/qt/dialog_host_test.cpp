@@ -50,6 +50,7 @@ QAbstractButton* buttonCaptioned(const QMessageBox& box, const char* caption) {
 
 struct Answer {
     const char* name;
+    QuestionButtons buttons;
     std::function<void(QMessageBox&)> give;
     ModalResult result;
 };
@@ -69,20 +70,30 @@ TEST_P(QuestionBoxTest, AnswersWithTheButtonTheUserChose) {
         defaultButton = box.defaultButton()->text();
         GetParam().give(box);
     });
-    EXPECT_EQ(host.askYesNoCancel("Confirm", "Picture size > 800x600 ! Do you want to stretch it?"), GetParam().result);
+    EXPECT_EQ(host.askQuestion("Confirm", "Picture size > 800x600 ! Do you want to stretch it?", GetParam().buttons),
+              GetParam().result);
     EXPECT_EQ(caption, QStringLiteral("Confirm"));
     EXPECT_EQ(icon, QMessageBox::Question);
-    EXPECT_EQ(buttons, (QStringList{"&Yes", "&No", "Cancel"}));
+    EXPECT_EQ(buttons, GetParam().buttons == QuestionButtons::YesNoCancel ? QStringList{"&Yes", "&No", "Cancel"}
+                                                                           : QStringList{"&Yes", "&No"});
     EXPECT_EQ(defaultButton, QStringLiteral("&Yes"));
 }
 
+void pressEnter(QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }
+void clickNo(QMessageBox& box) { QTest::mouseClick(buttonCaptioned(box, "&No"), Qt::LeftButton); }
+void pressEsc(QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }
+void closeTheBox(QMessageBox& box) { box.close(); }
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, QuestionBoxTest,
-    ::testing::Values(Answer{"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, ModalResult::Yes},
-                      Answer{"ClickOnNo", [](QMessageBox& box) { QTest::mouseClick(buttonCaptioned(box, "&No"), Qt::LeftButton); },
-                             ModalResult::No},
-                      Answer{"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, ModalResult::Cancel},
-                      Answer{"CloseBox", [](QMessageBox& box) { box.close(); }, ModalResult::Cancel}),
+    ::testing::Values(Answer{"Enter", QuestionButtons::YesNoCancel, pressEnter, ModalResult::Yes},
+                      Answer{"ClickOnNo", QuestionButtons::YesNoCancel, clickNo, ModalResult::No},
+                      Answer{"Esc", QuestionButtons::YesNoCancel, pressEsc, ModalResult::Cancel},
+                      Answer{"CloseBox", QuestionButtons::YesNoCancel, closeTheBox, ModalResult::Cancel},
+                      Answer{"YesNoEnter", QuestionButtons::YesNo, pressEnter, ModalResult::Yes},
+                      Answer{"YesNoClickOnNo", QuestionButtons::YesNo, clickNo, ModalResult::No},
+                      Answer{"YesNoEsc", QuestionButtons::YesNo, pressEsc, ModalResult::No},
+                      Answer{"YesNoCloseBox", QuestionButtons::YesNo, closeTheBox, ModalResult::No}),
     [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
 
 struct Box {
