@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/pixel_buffer.h"
+#include "platform/graphics/row_marks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,12 @@ inline constexpr BitMasks kMasks555{0x7C00, 0x03E0, 0x001F};
 inline constexpr BitMasks kMasks565{0xF800, 0x07E0, 0x001F};
 inline constexpr BitMasks kMasks888{0x00FF0000, 0x0000FF00, 0x000000FF};
 
+// Rows first to end - 1, counted from the top.
+struct RowRange {
+    int first = 0;
+    int end = 0;
+};
+
 // Which information-header form a bitmap came from; a picture read with the 12-byte core
 // header is written back with it.
 enum class HeaderForm { Info, Core };
@@ -86,8 +93,18 @@ public:
     [[nodiscard]] std::span<const std::uint8_t> scanLine(int y) const;
 
     // All rows, top row first, each rowSize() bytes long with its padding.
-    [[nodiscard]] std::span<std::uint8_t> pixelBytes() { return pixels_.bytes(); }
+    [[nodiscard]] std::span<std::uint8_t> pixelBytes();
     [[nodiscard]] std::span<const std::uint8_t> pixelBytes() const { return pixels_.bytes(); }
+
+    // The rows of the range, top row first, each rowSize() bytes long with its padding, for
+    // writing into. Throws "Scan line index out of range" for a range that leaves the bitmap.
+    [[nodiscard]] std::span<std::uint8_t> rowBytes(RowRange rows);
+
+    // Whether row y may hold a non-zero byte; a row for which this is false is known to be zero
+    // without being read. A new bitmap has no such row, and every writable view of the pixels
+    // (scanLine, pixelBytes, rowBytes) adds the rows it covers, so a picture that its file filled
+    // only in part keeps the rest of its memory untouched through the steps that follow a load.
+    [[nodiscard]] bool rowMayHoldData(int y) const { return rowsWithData_.marked(y); }
 
     // The 24-bit colour of the pixel at (x, y): paletted pixels take their palette colour
     // (black for an index past the palette's end), 16- and 32-bit pixels their channels by
@@ -113,7 +130,8 @@ public:
     [[nodiscard]] HeaderForm headerForm() const { return headerForm_; }
     void setHeaderForm(HeaderForm form) { headerForm_ = form; }
 
-    friend bool operator==(const Bitmap&, const Bitmap&) = default;
+    // Equal size, format, pixels, palette, masks and flags; which rows were written is not compared.
+    friend bool operator==(const Bitmap& a, const Bitmap& b);
 
 private:
     int width_ = 0;
@@ -125,6 +143,7 @@ private:
     BitMasks masks_;
     bool transparent_ = false;
     HeaderForm headerForm_ = HeaderForm::Info;
+    RowMarks rowsWithData_;
 };
 
 } // namespace velmora

@@ -163,9 +163,10 @@ std::span<const std::uint8_t> takePixelBytes(ByteReader& reader, std::uint64_t w
     return reader.bytes(std::min(wanted, reader.remaining()));
 }
 
+// Every write goes through the rows it fills, so the bitmap knows which rows the file left zero.
 std::uint8_t* rowFromBottom(Bitmap& bitmap, std::uint64_t line) {
-    const auto row = static_cast<std::size_t>(bitmap.height() - 1 - static_cast<std::int64_t>(line));
-    return bitmap.pixelBytes().data() + row * bitmap.rowSize();
+    const int row = bitmap.height() - 1 - static_cast<int>(line);
+    return bitmap.rowBytes({row, row + 1}).data();
 }
 
 // A pf15bit bitmap holds bit 15 of every pixel clear, as the 5-5-5 layout leaves it unused and
@@ -192,12 +193,14 @@ void clearUnusedTopBits(std::uint8_t* pixels, std::size_t size) {
 void copyRows(std::span<const std::uint8_t> data, bool topDown, Bitmap& bitmap) {
     if (data.empty()) return;
     const bool clearTopBits = bitmap.pixelFormat() == PixelFormat::pf15bit;
+    const std::size_t rowSize = bitmap.rowSize();
     if (topDown) {
-        std::memcpy(bitmap.pixelBytes().data(), data.data(), data.size());
-        if (clearTopBits) clearUnusedTopBits(bitmap.pixelBytes().data(), data.size());
+        const auto rowsHeld = static_cast<int>((data.size() + rowSize - 1) / rowSize);
+        std::uint8_t* rows = bitmap.rowBytes({0, rowsHeld}).data();
+        std::memcpy(rows, data.data(), data.size());
+        if (clearTopBits) clearUnusedTopBits(rows, data.size());
         return;
     }
-    const std::size_t rowSize = bitmap.rowSize();
     for (std::size_t line = 0; line * rowSize < data.size(); ++line) {
         const std::size_t stored = std::min(rowSize, data.size() - line * rowSize);
         std::uint8_t* row = rowFromBottom(bitmap, line);

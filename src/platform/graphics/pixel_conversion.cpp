@@ -135,12 +135,6 @@ std::uint16_t pixel555(unsigned blue, unsigned green, unsigned red) {
     }
 }
 
-// A row of zero bytes, padding included. Comparing the row with itself one byte on is the quickest
-// test the C library offers; it stops at the first byte that differs.
-bool isAllZero(const std::uint8_t* row, std::size_t size) {
-    return size == 0 || (row[0] == 0 && std::memcmp(row, row + 1, size - 1) == 0);
-}
-
 using RowReducer = void (*)(const std::uint8_t*, std::size_t, std::uint8_t*);
 
 void reduceRow24To15Portable(const std::uint8_t* source, std::size_t width, std::uint8_t* target) {
@@ -213,25 +207,23 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
     const auto count = static_cast<std::size_t>(width_);
     const auto rows = static_cast<std::size_t>(empty() ? 0 : height_);
     const SourceLayout layout = layoutOf(format_, masks_, palette_);
-    // The new rows start out zero, and a picture read from a short file is mostly zero rows. Where
-    // a zero pixel stays zero in the new format, such rows are left as they are, so pages that
-    // were never written are not written now.
+    // The new rows start out zero, and a picture read from a short file is mostly rows that were
+    // never written. Where a zero pixel stays zero in the new format, those rows are left alone,
+    // so their pages are neither read nor written now.
     const bool zeroStaysZero = !isPaletted(format_) || layout.colours[0] == Rgb{};
-    const auto skipped = [&](const std::uint8_t* sourceRow) { return zeroStaysZero && isAllZero(sourceRow, rowSize_); };
+    const auto skipped = [&](std::size_t y) { return zeroStaysZero && !rowMayHoldData(static_cast<int>(y)); };
 
     if (format_ == PixelFormat::pf24bit) {
         const RowReducer reduceRow = fastestRowReducer();
-        for (std::size_t y = 0; y < rows; ++y) {
-            const std::uint8_t* sourceRow = pixels_.data() + y * rowSize_;
-            if (!skipped(sourceRow)) reduceRow(sourceRow, count, converted.data() + y * targetRowSize);
-        }
+        for (std::size_t y = 0; y < rows; ++y)
+            if (!skipped(y)) reduceRow(pixels_.data() + y * rowSize_, count, converted.data() + y * targetRowSize);
     } else {
         // Every other source passes through 24-bit colours; straight into the target when
         // that is pf24bit, through one scratch row when it is pf15bit.
         std::vector<std::uint8_t> scratch(target == PixelFormat::pf15bit ? count * kBytesPerPixel24 : 0);
         for (std::size_t y = 0; y < rows; ++y) {
+            if (skipped(y)) continue;
             const std::uint8_t* sourceRow = pixels_.data() + y * rowSize_;
-            if (skipped(sourceRow)) continue;
             std::uint8_t* targetRow = converted.data() + y * targetRowSize;
             if (target == PixelFormat::pf24bit) {
                 decodeRowTo24(layout, sourceRow, width_, targetRow);
@@ -246,6 +238,7 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
     rowSize_ = targetRowSize;
     pixels_ = std::move(converted);
     masks_ = target == PixelFormat::pf15bit ? kMasks555 : BitMasks{};
+    if (!zeroStaysZero) rowsWithData_.markAll();
     return true;
 }
 
