@@ -1,5 +1,6 @@
 #include "qt/picture_preview.h"
 #include "qt/qt_dialog_host.h"
+#include "support/bmp_file_builder.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
 #include "qt/qt_printers.h"
@@ -74,8 +75,10 @@ TEST_P(QuestionBoxTest, AnswersWithTheButtonTheUserChose) {
               GetParam().result);
     EXPECT_EQ(caption, QStringLiteral("Confirm"));
     EXPECT_EQ(icon, QMessageBox::Question);
-    EXPECT_EQ(buttons, GetParam().buttons == QuestionButtons::YesNoCancel ? QStringList{"&Yes", "&No", "Cancel"}
-                                                                           : QStringList{"&Yes", "&No"});
+    const QStringList expectedButtons = GetParam().buttons == QuestionButtons::YesNoCancel
+                                            ? QStringList{"&Yes", "&No", "Cancel"}
+                                            : QStringList{"&Yes", "&No"};
+    EXPECT_EQ(buttons, expectedButtons);
     EXPECT_EQ(defaultButton, QStringLiteral("&Yes"));
 }
 
@@ -186,6 +189,18 @@ TEST_F(FileDialogTest, PreviewShowsNoneForAFileOurReaderRefuses) {
     preview.showFile(QString::fromStdString(folder.file("notes.bmp")));
     EXPECT_TRUE(preview.picture().isNull());
     EXPECT_TRUE(preview.sizeText().isEmpty());
+    EXPECT_EQ(preview.thumbnailText(), QStringLiteral("(None)"));
+    EXPECT_FALSE(preview.largerButton().isEnabled());
+}
+
+TEST_F(FileDialogTest, PreviewRefusesAHugeDeclaredPictureFromItsHeader) {
+    // 62 bytes that declare 16384 x 16384 pixels at 24 bits: valid, but 768 MiB to show.
+    const std::string huge = folder.file("huge.bmp");
+    writeFileBytes(huge, asString(makeBmp({.width = 16384, .height = 16384, .pixels = Bytes(8, 0x7F)})));
+    PicturePreview preview(nullptr);
+    preview.showFile(QString::fromStdString(huge));
+    EXPECT_TRUE(preview.picture().isNull());
+    EXPECT_EQ(preview.thumbnailText(), QStringLiteral("(Too large to preview)"));
     EXPECT_FALSE(preview.largerButton().isEnabled());
 }
 

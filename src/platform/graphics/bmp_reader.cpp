@@ -314,4 +314,15 @@ Bitmap readBmp(std::span<const std::uint8_t> file) {
     return bitmap;
 }
 
+BmpDeclaredSize readBmpDeclaredSize(std::span<const std::uint8_t> fileStart) {
+    ByteReader reader(fileStart);
+    readFileHeader(reader);
+    const bool core = reader.u32() == kCoreHeaderSize;
+    BmpDeclaredSize size;
+    size.width = core ? reader.u16() : reader.i32();
+    const std::int64_t height = core ? reader.u16() : reader.i32();
+    size.height = height < 0 ? -height : height;
+    return size;
+}
+
 } // namespace velmora

@@ -231,6 +231,34 @@ TEST(BmpReader, FiveFiveFivePixelsHaveTheirUnusedTopBitCleared) {
     }
 }
 
+TEST(BmpReader, DeclaredSizeComesFromTheFirstBytesAlone) {
+    const auto firstBytes = [](const Bytes& file) {
+        return Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kBmpDeclaredSizeBytes));
+    };
+    // An info header stored top-down, and a core header, each with only its first bytes given.
+    const BmpDeclaredSize info = readBmpDeclaredSize(firstBytes(makeBmp({.width = 16384, .height = -9000})));
+    EXPECT_EQ(info.width, 16384);
+    EXPECT_EQ(info.height, 9000);
+    const BmpDeclaredSize core = readBmpDeclaredSize(firstBytes(makeBmp({.headerSize = 12, .width = 300, .height = 200})));
+    EXPECT_EQ(core.width, 300);
+    EXPECT_EQ(core.height, 200);
+
+    const auto errorKindOf = [](const Bytes& start) -> std::optional<ErrorKind> {
+        try {
+            static_cast<void>(readBmpDeclaredSize(start));
+        } catch (const PlatformError& error) {
+            return error.kind();
+        }
+        return std::nullopt;
+    };
+    Bytes notBmp = firstBytes(makeBmp({}));
+    notBmp[0] = 'X';
+    EXPECT_EQ(errorKindOf(notBmp), ErrorKind::InvalidBitmap);
+    Bytes endsInsideTheHeight = firstBytes(makeBmp({}));
+    endsInsideTheHeight.resize(kBmpDeclaredSizeBytes - 1);
+    EXPECT_EQ(errorKindOf(endsInsideTheHeight), ErrorKind::StreamReadError);
+}
+
 TEST(BmpReader, CoreHeaderIsRecordedWithItsThreeBytePalette) {
     // 2x1, 1 bit, core header: palette of two 3-byte entries, pixels 1 then 0.
     const Bitmap bitmap = readBmp(makeBmp({.headerSize = 12,

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace velmora {
@@ -42,6 +43,10 @@ struct HostileCase {
     BmpParts parts;
     const char* outcome;
 };
+
+void PrintTo(const HostileCase& hostile, std::ostream* out) {
+    *out << hostile.name;
+}
 
 Palette blackThenWhite() { return {{0, 0, 0, 0}, {255, 255, 255, 0}}; }
 
