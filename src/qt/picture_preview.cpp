@@ -22,19 +22,41 @@ namespace {
 
 constexpr int kThumbnailSide = 160;
 
-QImage readPicture(const QString& fileName) {
+// The pane runs at every click in the list, so it shows only what it can read, convert and scale
+// in a small fraction of a second: at most 4096 x 4096 pixels, in a file no longer than such a
+// picture's headers, full colour table and 32-bit pixels take. Anything larger is refused from
+// its header, before a pixel is read.
+constexpr std::int64_t kLargestPreviewPixels = std::int64_t{4096} * 4096;
+constexpr qint64 kLargestPreviewFileBytes = 14 + 124 + 256 * 4 + kLargestPreviewPixels * 4;
+
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+// What the pane shows for a file: its picture, or instead the text that says why not.
+struct Preview {
+    QImage picture;
+    QString refusal;
+};
+
+Preview readPicture(const QString& fileName) {
+    const Preview none{{}, PicturePreview::tr("(None)")};
     // Loading takes only the "bmp" extension as a bitmap, in any letter case.
     const QFileInfo info(fileName);
-    if (info.suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || !info.isFile()) return {};
+    if (info.suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || !info.isFile()) return none;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
+    if (!file.open(QIODevice::ReadOnly)) return none;
     try {
-        return toQImage(readBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size()))));
+        const QByteArray start = file.read(kBmpDeclaredSizeBytes);
+        if (start.isEmpty()) return none;
+        const BmpDeclaredSize size = readBmpDeclaredSize(bytesOf(start));
+        if (size.width * size.height > kLargestPreviewPixels || file.size() > kLargestPreviewFileBytes)
+            return {{}, PicturePreview::tr("(Too large to preview)")};
+        const QByteArray bytes = start + file.readAll();
+        return {toQImage(readBmp(bytesOf(bytes))), {}};
     } catch (const std::exception&) {
         // Not a picture the program can read: the pane shows none.
-        return {};
+        return none;
     }
 }
 
@@ -60,14 +82,17 @@ PicturePreview::PicturePreview(QWidget* parent)
 
 QString PicturePreview::sizeText() const { return size_->text(); }
 
+QString PicturePreview::thumbnailText() const { return thumbnail_->text(); }
+
 void PicturePreview::showFile(const QString& fileName) {
     fileName_ = fileName;
-    picture_ = fileName.isEmpty() ? QImage() : readPicture(fileName);
+    const Preview preview = fileName.isEmpty() ? Preview{{}, tr("(None)")} : readPicture(fileName);
+    picture_ = preview.picture;
     larger_->setEnabled(!picture_.isNull());
     if (picture_.isNull()) {
         size_->clear();
         thumbnail_->setPixmap({});
-        thumbnail_->setText(tr("(None)"));
+        thumbnail_->setText(preview.refusal.isEmpty() ? tr("(None)") : preview.refusal);
         return;
     }
     size_->setText(QStringLiteral("%1 x %2").arg(picture_.width()).arg(picture_.height()));

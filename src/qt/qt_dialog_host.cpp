@@ -98,15 +98,17 @@ std::optional<std::string> QtDialogHost::savePicture(const FileDialogRequest& re
     return runPictureDialog(request, QFileDialog::AcceptSave);
 }
 
-ModalResult QtDialogHost::askYesNoCancel(const std::string& caption, const std::string& text) {
+ModalResult QtDialogHost::askQuestion(const std::string& caption, const std::string& text, QuestionButtons buttons) {
     QMessageBox box(QMessageBox::Question, qtText(caption), qtText(text), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = buttons == QuestionButtons::YesNoCancel
+                              ? box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole)
+                              : nullptr;
     box.setDefaultButton(yes);
     // Esc and the close box both press the escape button.
-    box.setEscapeButton(cancel);
+    box.setEscapeButton(cancel != nullptr ? cancel : no);
     box.exec();
     if (box.clickedButton() == yes) return ModalResult::Yes;
     if (box.clickedButton() == no) return ModalResult::No;

@@ -82,8 +82,11 @@ void TForm2::FormShow(Control&) {
     placeAtDesktopCorner();
 }
 
-void TForm2::FormClose(Control&, CloseAction&) {
-    writeSettings();
+void TForm2::FormClose(Control&, CloseAction& action) {
+    if (!settingsWrittenOrGivenUp()) {
+        action = CloseAction::None;
+        return;
+    }
     Form1->Close();
 }
 

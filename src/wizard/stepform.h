@@ -95,6 +95,7 @@ public:
 private:
     void readSettings();
     void writeSettings();
+    [[nodiscard]] bool settingsWrittenOrGivenUp();
     void loadStockPictures();
     void placeAtDesktopCorner();
     void redrawLogos();
@@ -103,6 +104,7 @@ private:
 
     Application& application_;
     WizardPaths paths_;
+    bool settingsWriteFailed_ = false;
 };
 
 extern TForm2* Form2;

@@ -1,6 +1,8 @@
 #include "wizard/stepform.h"
 
+#include "platform/dialogs/message_dialogs.h"
 #include "platform/ini/ini_file.h"
+#include "platform/platform_error.h"
 #include "platform/system/settings_location.h"
 
 namespace velmora {
@@ -36,6 +38,24 @@ void TForm2::writeSettings() {
     settings.WriteInteger(kSection, "xfs", xfs->value());
     settings.WriteInteger(kSection, "yfs", yfs->value());
     settings.WriteInteger(kSection, "yms", yms->value());
+}
+
+// A settings folder that can never be written (a read-only mount, a file where the folder should
+// be) must not keep the user from leaving. The first failure is reported as an error and keeps
+// the wizard open, so the user can mend the folder and close again; when a later attempt fails
+// too, the user may leave without the settings. Returns whether the wizard may close.
+bool TForm2::settingsWrittenOrGivenUp() {
+    try {
+        writeSettings();
+        return true;
+    } catch (const PlatformError&) {
+        if (!settingsWriteFailed_) {
+            settingsWriteFailed_ = true;
+            throw;
+        }
+    }
+    return MessageDlg(application_.dialogs(), "Settings could not be saved. Exit without saving them?",
+                      QuestionButtons::YesNo) == ModalResult::Yes;
 }
 
 } // namespace velmora

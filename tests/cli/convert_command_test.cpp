@@ -2,6 +2,7 @@
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/picture.h"
+#include "support/bmp_file_builder.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
 
@@ -15,6 +16,7 @@ namespace velmora {
 namespace {
 
 using testing::CliRun;
+using testing::makeBmp;
 using testing::patternBitmap;
 using testing::readBmpFile;
 using testing::runCli;
@@ -153,6 +155,20 @@ TEST_F(ConvertCommand, SixteenBitsKeepPaletteAndHeaderFormLikeTheSavedSplashScre
         expected.bitmap().setPixelFormat(PixelFormat::pf15bit);
         EXPECT_EQ(readFileBytes(output), asString(encodeBmp(expected.bitmap()))) << name;
     }
+}
+
+TEST_F(ConvertCommand, SixteenBitsClearTheUnusedTopBitOfASixteenBitSource) {
+    // 2 x 1, 16 bits 5-5-5 without masks: 0xFFFF (white, bit 15 set) and 0x9234 (bit 15 set).
+    const std::string input = folder.file("top-bit.bmp");
+    writeFileBytes(input, asString(makeBmp({.width = 2, .bitsPerPixel = 16, .pixels = {0xFF, 0xFF, 0x34, 0x92}})));
+    const std::string output = folder.file("out.bmp");
+
+    const CliRun run = runCli({"convert", input, output, "--depth", "16"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string written = readFileBytes(output);
+    ASSERT_EQ(written.size(), 54U + 4U);
+    EXPECT_EQ(written.substr(54), std::string("\xFF\x7F\x34\x12", 4));
 }
 
 std::vector<std::string> goodCorpusFiles() {

@@ -1,5 +1,6 @@
 #include "qt/picture_preview.h"
 #include "qt/qt_dialog_host.h"
+#include "support/bmp_file_builder.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
 #include "qt/qt_printers.h"
@@ -50,6 +51,7 @@ QAbstractButton* buttonCaptioned(const QMessageBox& box, const char* caption) {
 
 struct Answer {
     const char* name;
+    QuestionButtons buttons;
     std::function<void(QMessageBox&)> give;
     ModalResult result;
 };
@@ -69,20 +71,32 @@ TEST_P(QuestionBoxTest, AnswersWithTheButtonTheUserChose) {
         defaultButton = box.defaultButton()->text();
         GetParam().give(box);
     });
-    EXPECT_EQ(host.askYesNoCancel("Confirm", "Picture size > 800x600 ! Do you want to stretch it?"), GetParam().result);
+    EXPECT_EQ(host.askQuestion("Confirm", "Picture size > 800x600 ! Do you want to stretch it?", GetParam().buttons),
+              GetParam().result);
     EXPECT_EQ(caption, QStringLiteral("Confirm"));
     EXPECT_EQ(icon, QMessageBox::Question);
-    EXPECT_EQ(buttons, (QStringList{"&Yes", "&No", "Cancel"}));
+    const QStringList expectedButtons = GetParam().buttons == QuestionButtons::YesNoCancel
+                                            ? QStringList{"&Yes", "&No", "Cancel"}
+                                            : QStringList{"&Yes", "&No"};
+    EXPECT_EQ(buttons, expectedButtons);
     EXPECT_EQ(defaultButton, QStringLiteral("&Yes"));
 }
 
+void pressEnter(QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }
+void clickNo(QMessageBox& box) { QTest::mouseClick(buttonCaptioned(box, "&No"), Qt::LeftButton); }
+void pressEsc(QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }
+void closeTheBox(QMessageBox& box) { box.close(); }
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, QuestionBoxTest,
-    ::testing::Values(Answer{"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, ModalResult::Yes},
-                      Answer{"ClickOnNo", [](QMessageBox& box) { QTest::mouseClick(buttonCaptioned(box, "&No"), Qt::LeftButton); },
-                             ModalResult::No},
-                      Answer{"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, ModalResult::Cancel},
-                      Answer{"CloseBox", [](QMessageBox& box) { box.close(); }, ModalResult::Cancel}),
+    ::testing::Values(Answer{"Enter", QuestionButtons::YesNoCancel, pressEnter, ModalResult::Yes},
+                      Answer{"ClickOnNo", QuestionButtons::YesNoCancel, clickNo, ModalResult::No},
+                      Answer{"Esc", QuestionButtons::YesNoCancel, pressEsc, ModalResult::Cancel},
+                      Answer{"CloseBox", QuestionButtons::YesNoCancel, closeTheBox, ModalResult::Cancel},
+                      Answer{"YesNoEnter", QuestionButtons::YesNo, pressEnter, ModalResult::Yes},
+                      Answer{"YesNoClickOnNo", QuestionButtons::YesNo, clickNo, ModalResult::No},
+                      Answer{"YesNoEsc", QuestionButtons::YesNo, pressEsc, ModalResult::No},
+                      Answer{"YesNoCloseBox", QuestionButtons::YesNo, closeTheBox, ModalResult::No}),
     [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
 
 struct Box {
@@ -175,6 +189,18 @@ TEST_F(FileDialogTest, PreviewShowsNoneForAFileOurReaderRefuses) {
     preview.showFile(QString::fromStdString(folder.file("notes.bmp")));
     EXPECT_TRUE(preview.picture().isNull());
     EXPECT_TRUE(preview.sizeText().isEmpty());
+    EXPECT_EQ(preview.thumbnailText(), QStringLiteral("(None)"));
+    EXPECT_FALSE(preview.largerButton().isEnabled());
+}
+
+TEST_F(FileDialogTest, PreviewRefusesAHugeDeclaredPictureFromItsHeader) {
+    // 62 bytes that declare 16384 x 16384 pixels at 24 bits: valid, but 768 MiB to show.
+    const std::string huge = folder.file("huge.bmp");
+    writeFileBytes(huge, asString(makeBmp({.width = 16384, .height = 16384, .pixels = Bytes(8, 0x7F)})));
+    PicturePreview preview(nullptr);
+    preview.showFile(QString::fromStdString(huge));
+    EXPECT_TRUE(preview.picture().isNull());
+    EXPECT_EQ(preview.thumbnailText(), QStringLiteral("(Too large to preview)"));
     EXPECT_FALSE(preview.largerButton().isEnabled());
 }
 

@@ -115,5 +115,35 @@ TEST_F(WizardSettingsTest, UnwritableSettingsKeepTheWizardOpenUntilTheyCanBeWrit
     EXPECT_TRUE(std::filesystem::exists(settingsFile()));
 }
 
+TEST_F(WizardSettingsTest, UnwritableSettingsAskAtTheSecondFailureWhetherToExitWithoutThem) {
+    const std::string configFolder = std::filesystem::path(settingsFile()).parent_path().string();
+    std::filesystem::create_directories(std::filesystem::path(configFolder).parent_path());
+    writeFileBytes(configFolder, "a file where the folder should be");
+    start();
+    closeWizard();
+    ASSERT_EQ(dialogs.errors().size(), 1U);
+    EXPECT_TRUE(dialogs.questions().empty());
+
+    dialogs.queueAnswer(ModalResult::No);
+    closeWizard();
+    ASSERT_EQ(dialogs.questions().size(), 1U);
+    EXPECT_EQ(dialogs.questions()[0].caption, "Confirm");
+    EXPECT_EQ(dialogs.questions()[0].text, "Settings could not be saved. Exit without saving them?");
+    EXPECT_EQ(dialogs.questions()[0].buttons, QuestionButtons::YesNo);
+    EXPECT_EQ(dialogs.errors().size(), 1U) << "the question stands in for a second error box";
+    EXPECT_TRUE(Form2->visible());
+    EXPECT_TRUE(Form2->modal());
+    EXPECT_EQ(Form2->modalResult(), ModalResult::None);
+    EXPECT_FALSE(application->Terminated());
+
+    dialogs.queueAnswer(ModalResult::Yes);
+    closeWizard();
+    EXPECT_EQ(dialogs.questions().size(), 2U);
+    EXPECT_EQ(dialogs.errors().size(), 1U);
+    EXPECT_FALSE(Form2->visible());
+    EXPECT_TRUE(application->Terminated());
+    EXPECT_EQ(readFileBytes(configFolder), "a file where the folder should be");
+}
+
 } // namespace
 } // namespace velmora::testing

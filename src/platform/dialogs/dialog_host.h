@@ -15,6 +15,9 @@ struct FileDialogRequest {
 
 enum class ModalResult { None, Ok, Cancel, Yes, No };
 
+// The buttons of a question box. With Yes and No alone, Esc and the close box answer No.
+enum class QuestionButtons { YesNoCancel, YesNo };
+
 // Everything that puts a dialog or a box in front of the user goes through this interface:
 // the Qt front end shows real windows, tests install a scripted host with answers queued in
 // advance.
@@ -26,9 +29,10 @@ public:
     virtual std::optional<std::string> openPicture(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> savePicture(const FileDialogRequest& request) = 0;
 
-    // The confirmation box: caption "Confirm", question icon, "&Yes" (default), "&No",
-    // "Cancel". Returns Yes, No or Cancel (Esc and the close box answer Cancel).
-    virtual ModalResult askYesNoCancel(const std::string& caption, const std::string& text) = 0;
+    // A question box: question icon, "&Yes" (default), "&No" and, with YesNoCancel, "Cancel".
+    // Returns the button pressed; Esc and the close box press Cancel, or No where there is none.
+    virtual ModalResult askQuestion(const std::string& caption, const std::string& text,
+                                    QuestionButtons buttons) = 0;
 
     // A message box without icon, one "OK" button.
     virtual void showMessage(const std::string& caption, const std::string& text) = 0;

@@ -2,8 +2,8 @@
 
 namespace velmora {
 
-ModalResult MessageDlg(DialogHost& host, const std::string& text) {
-    return host.askYesNoCancel("Confirm", text);
+ModalResult MessageDlg(DialogHost& host, const std::string& text, QuestionButtons buttons) {
+    return host.askQuestion("Confirm", text, buttons);
 }
 
 void ShowMessage(DialogHost& host, const std::string& caption, const std::string& text) {

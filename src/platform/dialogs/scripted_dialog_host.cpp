@@ -47,10 +47,15 @@ std::optional<std::string> ScriptedDialogHost::savePicture(const FileDialogReque
     return takeNext(saveAnswers_, "the save dialog \"" + request.title + "\"");
 }
 
-ModalResult ScriptedDialogHost::askYesNoCancel(const std::string& caption, const std::string& text) {
+ModalResult ScriptedDialogHost::askQuestion(const std::string& caption, const std::string& text,
+                                            QuestionButtons buttons) {
     calls_.push_back(Call::Question);
-    questions_.push_back({caption, text});
-    return takeNext(questionAnswers_, "the question \"" + text + "\"");
+    questions_.push_back({caption, text, buttons});
+    const ModalResult answer = takeNext(questionAnswers_, "the question \"" + text + "\"");
+    if (answer == ModalResult::Cancel && buttons == QuestionButtons::YesNo)
+        throw std::logic_error("ScriptedDialogHost: Cancel was queued for the question \"" + text +
+                               "\", which has only Yes and No");
+    return answer;
 }
 
 void ScriptedDialogHost::showMessage(const std::string& caption, const std::string& text) {

@@ -23,10 +23,17 @@ public:
         std::string text;
     };
 
+    struct Question {
+        std::string caption;
+        std::string text;
+        QuestionButtons buttons;
+    };
+
     // The file the user picks in the next open (or save) dialog; std::nullopt cancels it.
     void queueOpen(std::optional<std::string> choice);
     void queueSave(std::optional<std::string> choice);
-    // The button the user presses in the next question box: Yes, No or Cancel.
+    // The button the user presses in the next question box: Yes, No or Cancel (Cancel only in a
+    // box that has it).
     void queueAnswer(ModalResult answer);
 
     // Answers queued but not yet used, of every kind.
@@ -35,7 +42,7 @@ public:
 
     [[nodiscard]] const std::vector<FileDialogRequest>& openRequests() const { return openRequests_; }
     [[nodiscard]] const std::vector<FileDialogRequest>& saveRequests() const { return saveRequests_; }
-    [[nodiscard]] const std::vector<Box>& questions() const { return questions_; }
+    [[nodiscard]] const std::vector<Question>& questions() const { return questions_; }
     [[nodiscard]] const std::vector<Box>& messages() const { return messages_; }
     [[nodiscard]] const std::vector<Box>& errors() const { return errors_; }
     // Every request of any kind, in the order received.
@@ -43,7 +50,7 @@ public:
 
     std::optional<std::string> openPicture(const FileDialogRequest& request) override;
     std::optional<std::string> savePicture(const FileDialogRequest& request) override;
-    ModalResult askYesNoCancel(const std::string& caption, const std::string& text) override;
+    ModalResult askQuestion(const std::string& caption, const std::string& text, QuestionButtons buttons) override;
     void showMessage(const std::string& caption, const std::string& text) override;
     void showError(const std::string& caption, const std::string& text) override;
 
@@ -54,7 +61,7 @@ private:
 
     std::vector<FileDialogRequest> openRequests_;
     std::vector<FileDialogRequest> saveRequests_;
-    std::vector<Box> questions_;
+    std::vector<Question> questions_;
     std::vector<Box> messages_;
     std::vector<Box> errors_;
     std::vector<Call> calls_;

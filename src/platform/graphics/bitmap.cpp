@@ -3,6 +3,8 @@
 #include "platform/graphics/channel_masks.h"
 #include "platform/platform_error.h"
 
+#include <utility>
+
 namespace velmora {
 
 int bitsPerPixel(PixelFormat format) {
@@ -24,7 +26,7 @@ bool isPaletted(PixelFormat format) {
 }
 
 bool Bitmap::sizeIsAllowed(std::int64_t width, std::int64_t height) {
-    if (width < 0 || height < 0) return false;
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
     return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3U <=
            kMaxPixelBytes24;
 }
@@ -38,19 +40,40 @@ Bitmap::Bitmap(int width, int height, PixelFormat format)
     : width_(width), height_(height), format_(format) {
     if (!sizeIsAllowed(width, height)) throw PlatformError::invalidBitmap();
     rowSize_ = rowSizeFor(width, format);
-    pixels_.assign(rowSize_ * static_cast<std::size_t>(height), 0);
+    pixels_ = PixelBuffer(rowSize_ * static_cast<std::size_t>(height));
     if (format == PixelFormat::pf15bit) masks_ = kMasks555;
     if (format == PixelFormat::pf32bit) masks_ = kMasks888;
 }
 
-std::span<std::uint8_t> Bitmap::scanLine(int y) {
+std::span<const std::uint8_t> Bitmap::scanLine(int y) const {
     if (y < 0 || y >= height_) throw PlatformError::scanLineOutOfRange();
     const std::size_t pixelBytesInRow = (static_cast<std::size_t>(width_) * bitsPerPixel(format_) + 7) / 8;
     return {pixels_.data() + rowSize_ * static_cast<std::size_t>(y), pixelBytesInRow};
 }
 
-std::span<const std::uint8_t> Bitmap::scanLine(int y) const {
-    return const_cast<Bitmap*>(this)->scanLine(y);
+std::span<std::uint8_t> Bitmap::scanLine(int y) {
+    const std::span<const std::uint8_t> row = std::as_const(*this).scanLine(y);
+    rowsWithData_.mark(y, y + 1, height_);
+    // The bytes are this bitmap's own; only the const view above checked the index.
+    return {const_cast<std::uint8_t*>(row.data()), row.size()};
+}
+
+std::span<std::uint8_t> Bitmap::pixelBytes() {
+    rowsWithData_.markAll();
+    return pixels_.bytes();
+}
+
+std::span<std::uint8_t> Bitmap::rowBytes(RowRange rows) {
+    if (rows.first < 0 || rows.end > height_ || rows.end < rows.first) throw PlatformError::scanLineOutOfRange();
+    rowsWithData_.mark(rows.first, rows.end, height_);
+    return pixels_.bytes().subspan(rowSize_ * static_cast<std::size_t>(rows.first),
+                                   rowSize_ * static_cast<std::size_t>(rows.end - rows.first));
+}
+
+bool operator==(const Bitmap& a, const Bitmap& b) {
+    return a.width_ == b.width_ && a.height_ == b.height_ && a.format_ == b.format_ && a.rowSize_ == b.rowSize_ &&
+           a.pixels_ == b.pixels_ && a.palette_ == b.palette_ && a.masks_ == b.masks_ &&
+           a.transparent_ == b.transparent_ && a.headerForm_ == b.headerForm_;
 }
 
 Rgb Bitmap::colourAt(int x, int y) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/graphics/pixel_buffer.h"
+#include "platform/graphics/row_marks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -45,6 +48,12 @@ inline constexpr BitMasks kMasks555{0x7C00, 0x03E0, 0x001F};
 inline constexpr BitMasks kMasks565{0xF800, 0x07E0, 0x001F};
 inline constexpr BitMasks kMasks888{0x00FF0000, 0x0000FF00, 0x000000FF};
 
+// Rows first to end - 1, counted from the top.
+struct RowRange {
+    int first = 0;
+    int end = 0;
+};
+
 // Which information-header form a bitmap came from; a picture read with the 12-byte core
 // header is written back with it.
 enum class HeaderForm { Info, Core };
@@ -58,10 +67,15 @@ public:
     // 768 MiB). Far beyond any real picture, it stops a header that claims 60000 x 60000 from
     // exhausting memory.
     static constexpr std::uint64_t kMaxPixelBytes24 = 16384ULL * 16384ULL * 3ULL;
+    // No side is longer than this, the most the 12-byte core header can state. Without it a
+    // picture 0 or 1 pixel wide could be two billion rows high within the bound above, and
+    // every step that walks the rows would walk them all.
+    static constexpr int kMaxSide = 65535;
 
     Bitmap() = default;
-    // A bitmap of the given size with every pixel byte zero. Throws "Bitmap image is not valid"
-    // for a negative size or one whose 24-bit pixels would pass kMaxPixelBytes24.
+    // A bitmap of the given size with every pixel byte zero; the zero bytes cost no memory
+    // until they are written (PixelBuffer). Throws "Bitmap image is not valid" for a negative
+    // size, a side longer than kMaxSide, or 24-bit pixels that would pass kMaxPixelBytes24.
     Bitmap(int width, int height, PixelFormat format);
 
     [[nodiscard]] static bool sizeIsAllowed(std::int64_t width, std::int64_t height);
@@ -79,8 +93,18 @@ public:
     [[nodiscard]] std::span<const std::uint8_t> scanLine(int y) const;
 
     // All rows, top row first, each rowSize() bytes long with its padding.
-    [[nodiscard]] std::span<std::uint8_t> pixelBytes() { return pixels_; }
-    [[nodiscard]] std::span<const std::uint8_t> pixelBytes() const { return pixels_; }
+    [[nodiscard]] std::span<std::uint8_t> pixelBytes();
+    [[nodiscard]] std::span<const std::uint8_t> pixelBytes() const { return pixels_.bytes(); }
+
+    // The rows of the range, top row first, each rowSize() bytes long with its padding, for
+    // writing into. Throws "Scan line index out of range" for a range that leaves the bitmap.
+    [[nodiscard]] std::span<std::uint8_t> rowBytes(RowRange rows);
+
+    // Whether row y may hold a non-zero byte; a row for which this is false is known to be zero
+    // without being read. A new bitmap has no such row, and every writable view of the pixels
+    // (scanLine, pixelBytes, rowBytes) adds the rows it covers, so a picture that its file filled
+    // only in part keeps the rest of its memory untouched through the steps that follow a load.
+    [[nodiscard]] bool rowMayHoldData(int y) const { return rowsWithData_.marked(y); }
 
     // The 24-bit colour of the pixel at (x, y): paletted pixels take their palette colour
     // (black for an index past the palette's end), 16- and 32-bit pixels their channels by
@@ -106,18 +130,20 @@ public:
     [[nodiscard]] HeaderForm headerForm() const { return headerForm_; }
     void setHeaderForm(HeaderForm form) { headerForm_ = form; }
 
-    friend bool operator==(const Bitmap&, const Bitmap&) = default;
+    // Equal size, format, pixels, palette, masks and flags; which rows were written is not compared.
+    friend bool operator==(const Bitmap& a, const Bitmap& b);
 
 private:
     int width_ = 0;
     int height_ = 0;
     PixelFormat format_ = PixelFormat::pf24bit;
     std::size_t rowSize_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    PixelBuffer pixels_;
     Palette palette_;
     BitMasks masks_;
     bool transparent_ = false;
     HeaderForm headerForm_ = HeaderForm::Info;
+    RowMarks rowsWithData_;
 };
 
 } // namespace velmora

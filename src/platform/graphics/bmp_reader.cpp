@@ -163,21 +163,49 @@ std::span<const std::uint8_t> takePixelBytes(ByteReader& reader, std::uint64_t w
     return reader.bytes(std::min(wanted, reader.remaining()));
 }
 
+// Every write goes through the rows it fills, so the bitmap knows which rows the file left zero.
 std::uint8_t* rowFromBottom(Bitmap& bitmap, std::uint64_t line) {
-    const auto row = static_cast<std::size_t>(bitmap.height() - 1 - static_cast<std::int64_t>(line));
-    return bitmap.pixelBytes().data() + row * bitmap.rowSize();
+    const int row = bitmap.height() - 1 - static_cast<int>(line);
+    return bitmap.rowBytes({row, row + 1}).data();
+}
+
+// A pf15bit bitmap holds bit 15 of every pixel clear, as the 5-5-5 layout leaves it unused and
+// readers of a written file may take a set bit for something else. A file may carry it set, so
+// it is cleared as the pixels are copied, eight bytes (four pixels) at a time: the high byte of
+// each little-endian pixel is every second byte.
+void clearUnusedTopBits(std::uint8_t* pixels, std::size_t size) {
+    constexpr std::uint8_t kLowSevenBits = 0x7F;
+    constexpr std::array<std::uint8_t, 8> kPattern{0xFF, kLowSevenBits, 0xFF, kLowSevenBits,
+                                                   0xFF, kLowSevenBits, 0xFF, kLowSevenBits};
+    std::uint64_t mask = 0;
+    std::memcpy(&mask, kPattern.data(), sizeof mask);
+    std::size_t at = 0;
+    for (; at + sizeof mask <= size; at += sizeof mask) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, pixels + at, sizeof word);
+        word &= mask;
+        std::memcpy(pixels + at, &word, sizeof word);
+    }
+    for (; at + 1 < size; at += 2)
+        pixels[at + 1] &= kLowSevenBits;
 }
 
 void copyRows(std::span<const std::uint8_t> data, bool topDown, Bitmap& bitmap) {
     if (data.empty()) return;
+    const bool clearTopBits = bitmap.pixelFormat() == PixelFormat::pf15bit;
+    const std::size_t rowSize = bitmap.rowSize();
     if (topDown) {
-        std::memcpy(bitmap.pixelBytes().data(), data.data(), data.size());
+        const auto rowsHeld = static_cast<int>((data.size() + rowSize - 1) / rowSize);
+        std::uint8_t* rows = bitmap.rowBytes({0, rowsHeld}).data();
+        std::memcpy(rows, data.data(), data.size());
+        if (clearTopBits) clearUnusedTopBits(rows, data.size());
         return;
     }
-    const std::size_t rowSize = bitmap.rowSize();
     for (std::size_t line = 0; line * rowSize < data.size(); ++line) {
         const std::size_t stored = std::min(rowSize, data.size() - line * rowSize);
-        std::memcpy(rowFromBottom(bitmap, line), data.data() + line * rowSize, stored);
+        std::uint8_t* row = rowFromBottom(bitmap, line);
+        std::memcpy(row, data.data() + line * rowSize, stored);
+        if (clearTopBits) clearUnusedTopBits(row, stored);
     }
 }
 
@@ -284,6 +312,17 @@ Bitmap readBmp(std::span<const std::uint8_t> file) {
     if (info.isCore()) bitmap.setHeaderForm(HeaderForm::Core);
     readPixels(reader, header, info, bitmap);
     return bitmap;
+}
+
+BmpDeclaredSize readBmpDeclaredSize(std::span<const std::uint8_t> fileStart) {
+    ByteReader reader(fileStart);
+    readFileHeader(reader);
+    const bool core = reader.u32() == kCoreHeaderSize;
+    BmpDeclaredSize size;
+    size.width = core ? reader.u16() : reader.i32();
+    const std::int64_t height = core ? reader.u16() : reader.i32();
+    size.height = height < 0 ? -height : height;
+    return size;
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -18,5 +19,21 @@ inline constexpr std::uint64_t kMaxBmpFileBytes = Bitmap::kMaxPixelBytes24 / 3 *
 // empty bitmap. Throws PlatformError "Bitmap image is not valid" for data that cannot be a
 // bitmap and "Stream read error" for a file that ends inside its headers, masks or colour table.
 [[nodiscard]] Bitmap readBmp(std::span<const std::uint8_t> file);
+
+// The size a BMP file's headers declare: the width, and the number of rows whichever way they
+// are stored.
+struct BmpDeclaredSize {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// How many bytes from the start of a file readBmpDeclaredSize needs at most.
+inline constexpr std::size_t kBmpDeclaredSizeBytes = 26;
+
+// The declared size, from the file's first kBmpDeclaredSizeBytes bytes, so that a caller can
+// decide whether to read a picture at all before it takes any memory for it. Only the signature
+// is checked; readBmp checks the rest. Throws "Bitmap image is not valid" without the "BM"
+// signature and "Stream read error" when the bytes end before the size fields.
+[[nodiscard]] BmpDeclaredSize readBmpDeclaredSize(std::span<const std::uint8_t> fileStart);
 
 } // namespace velmora

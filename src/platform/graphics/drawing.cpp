@@ -382,6 +382,11 @@ void stretchDrawBitmap(Bitmap& target, const Rect& rect, const Bitmap& source) {
             std::memcpy(out, out - target.rowSize(), spanBytes);
             continue;
         }
+        // A row the picture never wrote is zero, known without reading its pages.
+        if (!source.rowMayHoldData(sourceRows[row])) {
+            std::memset(out, 0, spanBytes);
+            continue;
+        }
         const std::uint8_t* in = pixelAddress(source, 0, sourceRows[row], kBytesPerPixel24);
         for (std::size_t column = 0; column < sourceColumns.size(); ++column)
             std::memcpy(out + column * kBytesPerPixel24,

@@ -203,19 +203,26 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
     if (format_ == target) return false;
 
     const std::size_t targetRowSize = rowSizeFor(width_, target);
-    std::vector<std::uint8_t> converted(targetRowSize * static_cast<std::size_t>(height_), 0);
+    PixelBuffer converted(targetRowSize * static_cast<std::size_t>(height_));
     const auto count = static_cast<std::size_t>(width_);
+    const auto rows = static_cast<std::size_t>(empty() ? 0 : height_);
+    const SourceLayout layout = layoutOf(format_, masks_, palette_);
+    // The new rows start out zero, and a picture read from a short file is mostly rows that were
+    // never written. Where a zero pixel stays zero in the new format, those rows are left alone,
+    // so their pages are neither read nor written now.
+    const bool zeroStaysZero = !isPaletted(format_) || layout.colours[0] == Rgb{};
+    const auto skipped = [&](std::size_t y) { return zeroStaysZero && !rowMayHoldData(static_cast<int>(y)); };
 
     if (format_ == PixelFormat::pf24bit) {
         const RowReducer reduceRow = fastestRowReducer();
-        for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y)
-            reduceRow(pixels_.data() + y * rowSize_, count, converted.data() + y * targetRowSize);
+        for (std::size_t y = 0; y < rows; ++y)
+            if (!skipped(y)) reduceRow(pixels_.data() + y * rowSize_, count, converted.data() + y * targetRowSize);
     } else {
-        const SourceLayout layout = layoutOf(format_, masks_, palette_);
         // Every other source passes through 24-bit colours; straight into the target when
         // that is pf24bit, through one scratch row when it is pf15bit.
         std::vector<std::uint8_t> scratch(target == PixelFormat::pf15bit ? count * kBytesPerPixel24 : 0);
-        for (std::size_t y = 0; y < static_cast<std::size_t>(height_); ++y) {
+        for (std::size_t y = 0; y < rows; ++y) {
+            if (skipped(y)) continue;
             const std::uint8_t* sourceRow = pixels_.data() + y * rowSize_;
             std::uint8_t* targetRow = converted.data() + y * targetRowSize;
             if (target == PixelFormat::pf24bit) {
@@ -231,6 +238,7 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
     rowSize_ = targetRowSize;
     pixels_ = std::move(converted);
     masks_ = target == PixelFormat::pf15bit ? kMasks555 : BitMasks{};
+    if (!zeroStaysZero) rowsWithData_.markAll();
     return true;
 }
 

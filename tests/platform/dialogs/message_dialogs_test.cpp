@@ -16,6 +16,16 @@ TEST(MessageDialogsTest, MessageDlgAsksUnderConfirmCaptionAndReturnsTheButton) {
     ASSERT_EQ(host.questions().size(), 2u);
     EXPECT_EQ(host.questions()[0].caption, "Confirm");
     EXPECT_EQ(host.questions()[0].text, "Picture size > 800x600 ! Do you want to stretch it?");
+    EXPECT_EQ(host.questions()[0].buttons, QuestionButtons::YesNoCancel);
+}
+
+TEST(MessageDialogsTest, MessageDlgCanOfferOnlyYesAndNo) {
+    ScriptedDialogHost host;
+    host.queueAnswer(ModalResult::No);
+    EXPECT_EQ(MessageDlg(host, "Exit?", QuestionButtons::YesNo), ModalResult::No);
+    ASSERT_EQ(host.questions().size(), 1u);
+    EXPECT_EQ(host.questions()[0].caption, "Confirm");
+    EXPECT_EQ(host.questions()[0].buttons, QuestionButtons::YesNo);
 }
 
 TEST(MessageDialogsTest, ShowMessageShowsCaptionAndText) {

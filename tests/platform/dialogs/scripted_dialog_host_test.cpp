@@ -44,6 +44,12 @@ TEST(ScriptedDialogHostTest, QuestionAnswerMustBeYesNoOrCancel) {
     EXPECT_EQ(host.unusedAnswers(), 1u);
 }
 
+TEST(ScriptedDialogHostTest, CancelCannotAnswerAQuestionWithoutACancelButton) {
+    ScriptedDialogHost host;
+    host.queueAnswer(ModalResult::Cancel);
+    EXPECT_THROW(MessageDlg(host, "Exit?", QuestionButtons::YesNo), std::logic_error);
+}
+
 TEST(ScriptedDialogHostTest, RecordsEveryCallInOrder) {
     ScriptedDialogHost host;
     OpenPictureDialog open(host);

@@ -1,6 +1,7 @@
 #include "platform/graphics/bmp_reader.h"
 
 #include "platform/platform_error.h"
+#include "support/bmp_file_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,93 +15,10 @@
 namespace velmora {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// The parts of a BMP file a test wants to control; the rest is filled in consistently.
-struct BmpParts {
-    std::uint32_t headerSize = 40; // 12 writes the core header
-    std::int32_t width = 1;
-    std::int32_t height = 1;
-    std::uint16_t planes = 1;
-    std::uint16_t bitsPerPixel = 24;
-    std::uint32_t compression = 0;
-    std::uint32_t imageSize = 0;
-    std::uint32_t coloursUsed = 0;
-    std::optional<BitMasks> masks{}; // inside a header of 52 bytes or more, else behind it
-    Palette palette{};
-    std::size_t gapBeforePixels = 0;
-    std::optional<std::uint32_t> pixelDataOffset{}; // default: where the pixels really start
-    Bytes pixels{};
-};
-
-void put16(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void put32(Bytes& out, std::uint32_t value) {
-    put16(out, value & 0xFFFFU);
-    put16(out, value >> 16);
-}
-
-void putMasks(Bytes& out, const BitMasks& masks) {
-    put32(out, masks.red);
-    put32(out, masks.green);
-    put32(out, masks.blue);
-}
-
-Bytes makeBmp(const BmpParts& parts) {
-    const bool core = parts.headerSize == 12;
-    Bytes info;
-    put32(info, parts.headerSize);
-    if (core) {
-        put16(info, static_cast<std::uint32_t>(parts.width));
-        put16(info, static_cast<std::uint32_t>(parts.height));
-        put16(info, parts.planes);
-        put16(info, parts.bitsPerPixel);
-    } else {
-        put32(info, static_cast<std::uint32_t>(parts.width));
-        put32(info, static_cast<std::uint32_t>(parts.height));
-        put16(info, parts.planes);
-        put16(info, parts.bitsPerPixel);
-        put32(info, parts.compression);
-        put32(info, parts.imageSize);
-        put32(info, 2835); // horizontal pixels per metre
-        put32(info, 2835); // vertical pixels per metre
-        put32(info, parts.coloursUsed);
-        put32(info, 0); // important colours
-        if (parts.masks && parts.headerSize >= 52) putMasks(info, *parts.masks);
-        info.resize(parts.headerSize, 0);
-        if (parts.masks && parts.headerSize < 52) putMasks(info, *parts.masks);
-    }
-    for (const PaletteEntry& entry : parts.palette) {
-        info.push_back(entry.blue);
-        info.push_back(entry.green);
-        info.push_back(entry.red);
-        if (!core) info.push_back(entry.reserved);
-    }
-    info.resize(info.size() + parts.gapBeforePixels, 0xEE);
-
-    const auto pixelStart = static_cast<std::uint32_t>(14 + info.size());
-    Bytes file;
-    file.push_back('B');
-    file.push_back('M');
-    put32(file, static_cast<std::uint32_t>(pixelStart + parts.pixels.size()));
-    put32(file, 0); // reserved
-    put32(file, parts.pixelDataOffset.value_or(pixelStart));
-    file.insert(file.end(), info.begin(), info.end());
-    file.insert(file.end(), parts.pixels.begin(), parts.pixels.end());
-    return file;
-}
-
-Palette greyPalette(std::size_t count) {
-    Palette palette(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto level = static_cast<std::uint8_t>(i);
-        palette[i] = {level, level, level, 0};
-    }
-    return palette;
-}
+using testing::BmpParts;
+using testing::Bytes;
+using testing::greyPalette;
+using testing::makeBmp;
 
 // The palette index of every pixel, top row first.
 std::vector<std::vector<int>> indices(const Bitmap& bitmap) {
@@ -160,7 +78,7 @@ void PrintTo(const RefusalCase& refusal, std::ostream* out) {
     *out << refusal.what;
 }
 
-class BmpReaderRefuses : public testing::TestWithParam<RefusalCase> {};
+class BmpReaderRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(BmpReaderRefuses, AsNotValid) {
     expectInvalid(makeBmp(GetParam().parts));
@@ -168,7 +86,7 @@ TEST_P(BmpReaderRefuses, AsNotValid) {
 
 INSTANTIATE_TEST_SUITE_P(
     HeadersItCannotTurnIntoABitmap, BmpReaderRefuses,
-    testing::Values(
+    ::testing::Values(
         RefusalCase{"2 bits per pixel",
                     {.bitsPerPixel = 2, .palette = greyPalette(4), .pixels = {0, 0, 0, 0}}},
         RefusalCase{"64 bits per pixel", {.bitsPerPixel = 64, .pixels = Bytes(8)}},
@@ -184,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {.height = -1, .bitsPerPixel = 8, .compression = 1, .pixels = {0, 1}}},
         RefusalCase{"negative width", {.width = -1, .pixels = Bytes(4)}},
         RefusalCase{"height of -2^31", {.height = std::numeric_limits<std::int32_t>::min()}}),
-    [](const testing::TestParamInfo<RefusalCase>& info) {
+    [](const ::testing::TestParamInfo<RefusalCase>& info) {
         std::string name = info.param.what;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -209,7 +127,7 @@ void PrintTo(const TruncationCase& truncation, std::ostream* out) {
     *out << truncation.part;
 }
 
-class BmpReaderTruncated : public testing::TestWithParam<TruncationCase> {};
+class BmpReaderTruncated : public ::testing::TestWithParam<TruncationCase> {};
 
 TEST_P(BmpReaderTruncated, FailsWithStreamReadError) {
     Bytes file = makeBmp(GetParam().parts);
@@ -220,7 +138,7 @@ TEST_P(BmpReaderTruncated, FailsWithStreamReadError) {
 
 INSTANTIATE_TEST_SUITE_P(
     FileEndsInsideAFixedPart, BmpReaderTruncated,
-    testing::Values(
+    ::testing::Values(
         TruncationCase{"FileHeader", {.pixels = Bytes(4)}, 10},
         TruncationCase{"InfoHeader", {.pixels = Bytes(4)}, 14 + 30},
         TruncationCase{"InfoHeaderSizeField", {.pixels = Bytes(4)}, 16},
@@ -239,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
             "ColourTableCountedPastTheLimit",
             {.bitsPerPixel = 8, .coloursUsed = 300, .palette = greyPalette(256), .pixels = Bytes(4)},
             14 + 40 + 256 * 4 + 2}),
-    [](const testing::TestParamInfo<TruncationCase>& info) { return std::string(info.param.part); });
+    [](const ::testing::TestParamInfo<TruncationCase>& info) { return std::string(info.param.part); });
 
 TEST(BmpReader, MissingPixelBytesReadAsZero) {
     // 2x2, 24 bits, bottom-up; the file stops after the bottom row's first pixel and one more byte.
@@ -302,6 +220,45 @@ TEST(BmpReader, KeepsTwentyFourBitRowsAsStored) {
     EXPECT_EQ(bottom, (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+TEST(BmpReader, FiveFiveFivePixelsHaveTheirUnusedTopBitCleared) {
+    // 2x1, 16 bits without masks, stored either way up: 0xFFFF and 0x9234, both with bit 15 set.
+    for (const std::int32_t height : {1, -1}) {
+        const Bitmap bitmap =
+            readBmp(makeBmp({.width = 2, .height = height, .bitsPerPixel = 16, .pixels = {0xFF, 0xFF, 0x34, 0x92}}));
+        ASSERT_EQ(bitmap.pixelFormat(), PixelFormat::pf15bit);
+        EXPECT_EQ(Bytes(bitmap.scanLine(0).begin(), bitmap.scanLine(0).end()), (Bytes{0xFF, 0x7F, 0x34, 0x12}))
+            << "height " << height;
+    }
+}
+
+TEST(BmpReader, DeclaredSizeComesFromTheFirstBytesAlone) {
+    const auto firstBytes = [](const Bytes& file) {
+        return Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(kBmpDeclaredSizeBytes));
+    };
+    // An info header stored top-down, and a core header, each with only its first bytes given.
+    const BmpDeclaredSize info = readBmpDeclaredSize(firstBytes(makeBmp({.width = 16384, .height = -9000})));
+    EXPECT_EQ(info.width, 16384);
+    EXPECT_EQ(info.height, 9000);
+    const BmpDeclaredSize core = readBmpDeclaredSize(firstBytes(makeBmp({.headerSize = 12, .width = 300, .height = 200})));
+    EXPECT_EQ(core.width, 300);
+    EXPECT_EQ(core.height, 200);
+
+    const auto errorKindOf = [](const Bytes& start) -> std::optional<ErrorKind> {
+        try {
+            static_cast<void>(readBmpDeclaredSize(start));
+        } catch (const PlatformError& error) {
+            return error.kind();
+        }
+        return std::nullopt;
+    };
+    Bytes notBmp = firstBytes(makeBmp({}));
+    notBmp[0] = 'X';
+    EXPECT_EQ(errorKindOf(notBmp), ErrorKind::InvalidBitmap);
+    Bytes endsInsideTheHeight = firstBytes(makeBmp({}));
+    endsInsideTheHeight.resize(kBmpDeclaredSizeBytes - 1);
+    EXPECT_EQ(errorKindOf(endsInsideTheHeight), ErrorKind::StreamReadError);
+}
+
 TEST(BmpReader, CoreHeaderIsRecordedWithItsThreeBytePalette) {
     // 2x1, 1 bit, core header: palette of two 3-byte entries, pixels 1 then 0.
     const Bitmap bitmap = readBmp(makeBmp({.headerSize = 12,
@@ -353,7 +310,7 @@ void PrintTo(const MaskCase& maskCase, std::ostream* out) {
     *out << maskCase.what;
 }
 
-class BmpReaderMasks : public testing::TestWithParam<MaskCase> {};
+class BmpReaderMasks : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(BmpReaderMasks, GiveFormatAndMasks) {
     const Bitmap bitmap = readBmp(makeBmp(GetParam().parts));
@@ -365,7 +322,7 @@ constexpr BitMasks kMasksBgr{0x000000FF, 0x0000FF00, 0x00FF0000};
 
 INSTANTIATE_TEST_SUITE_P(
     SixteenAndThirtyTwoBits, BmpReaderMasks,
-    testing::Values(
+    ::testing::Values(
         MaskCase{
             "Plain16BitsIs555", {.bitsPerPixel = 16, .pixels = Bytes(4)}, PixelFormat::pf15bit, kMasks555},
         MaskCase{"BitFields555Is15Bit",
@@ -391,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {.headerSize = 108, .bitsPerPixel = 32, .masks = kMasksBgr, .pixels = Bytes(4)},
                  PixelFormat::pf32bit,
                  kMasks888}),
-    [](const testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.what); });
 
 TEST(BmpReader, MaskedPixelsTakeTheirChannelsFromTheMasks) {
     // 1x1, 32 bits with red in the low byte: bytes 10, 20, 30 are red, green, blue.
@@ -439,7 +396,7 @@ void PrintTo(const RleCase& rle, std::ostream* out) {
     *out << rle.what;
 }
 
-class BmpReaderRle : public testing::TestWithParam<RleCase> {};
+class BmpReaderRle : public ::testing::TestWithParam<RleCase> {};
 
 TEST_P(BmpReaderRle, DecodesWithinTheBitmap) {
     const RleCase& rle = GetParam();
@@ -455,7 +412,7 @@ TEST_P(BmpReaderRle, DecodesWithinTheBitmap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Escapes, BmpReaderRle,
-    testing::Values(
+    ::testing::Values(
         RleCase{"Rle8RunsAndEndOfLine", 8, 3, 2, {3, 5, 0, 0, 2, 7, 0, 1}, {{7, 7, 0}, {5, 5, 5}}},
         RleCase{"Rle8OddAbsoluteRunIsPadded", 8, 4, 1, {0, 3, 1, 2, 3, 0xAA, 1, 9, 0, 1}, {{1, 2, 3, 9}}},
         RleCase{"Rle8DeltaLeavesSkippedPixelsAtZero",
@@ -480,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{1, 2, 3, 4, 5, 9}}},
         RleCase{"Rle4RunIsCutAtTheRowEnd", 4, 3, 2, {4, 0x56, 0, 1}, {{0, 0, 0}, {5, 6, 5}}},
         RleCase{"Rle4RunsMeetInsideAByte", 4, 3, 1, {1, 0x70, 2, 0x89, 0, 1}, {{7, 8, 9}}}),
-    [](const testing::TestParamInfo<RleCase>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<RleCase>& info) { return std::string(info.param.what); });
 
 } // namespace
 } // namespace velmora
