@@ -98,19 +98,11 @@ public:
     bool replace(const std::string& target) {
         if (!file_.close() || ::rename(name_.c_str(), target.c_str()) != 0) return false;
         removeAtEnd_ = false;
-        syncFolder(folderOf(target));
         return true;
     }
 
 private:
     TemporaryFile(int fd, std::string name) : file_(fd), name_(std::move(name)) {}
-
-    // Makes the rename itself last through a crash; a folder that cannot be flushed has
-    // renamed all the same, so a failure here is no failure of the write.
-    static void syncFolder(const std::string& folder) {
-        const FileDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (handle.valid()) ::fsync(handle.get());
-    }
 
     FileDescriptor file_;
     std::string name_;
