@@ -46,9 +46,10 @@ enum class PathKind {
 //   other attributes. Should that rewrite fail part-way, the old content (read just before, for a
 //   file the user may read and of at most 256 MiB) is written back.
 // - a directory: refused.
-// - a character device, FIFO or pipe (/dev/null, /dev/stdout): written directly, in place, with no
-//   temporary file, and never replaced. Opening never waits: a FIFO that nobody reads is refused.
-//   A reader that goes away makes the write fail instead of ending the program.
+// - anything else (a character or block device, a FIFO, a pipe: /dev/null, /dev/stdout): written
+//   directly, in place, with no temporary file, and never replaced. Opening never waits: a FIFO
+//   that nobody reads (and a socket) is refused. A reader that goes away makes the write fail
+//   instead of ending the program.
 // The temporary file's name is ten bytes in the same folder, so a target whose name uses the whole
 // of the file system's limit still saves. On any failure the old file is byte for byte as it was
 // (for the in-place rewrite: as far as writing back its old content succeeds) and no temporary

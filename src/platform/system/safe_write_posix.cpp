@@ -4,6 +4,7 @@
 #include "platform/system/file_descriptor_posix.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -42,7 +43,8 @@ std::string linkTarget(std::string path) {
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-        std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+        // Not st_size: links under /proc report a size shorter than the name they hold.
+        std::string target(PATH_MAX, '\0');
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
         if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
         target.resize(static_cast<std::size_t>(length));
@@ -71,14 +73,11 @@ public:
     }
 
     TemporaryFile(TemporaryFile&& other) noexcept
-        : file_(std::move(other.file_)), name_(std::move(other.name_)), placed_(other.placed_) {
-        other.released_ = true;
-    }
+        : file_(std::move(other.file_)), name_(std::move(other.name_)),
+          removeAtEnd_(std::exchange(other.removeAtEnd_, false)) {}
     TemporaryFile& operator=(TemporaryFile&&) = delete;
     ~TemporaryFile() {
-        if (released_) return;
-        file_.close();
-        if (!placed_) ::unlink(name_.c_str());
+        if (removeAtEnd_) ::unlink(name_.c_str());
     }
 
     // Gives the file the target's owner, group and permission bits; false when the process may
@@ -98,25 +97,16 @@ public:
     // Puts the file in target's place in one step; false (and the target untouched) on failure.
     bool replace(const std::string& target) {
         if (!file_.close() || ::rename(name_.c_str(), target.c_str()) != 0) return false;
-        placed_ = true;
-        syncFolder(folderOf(target));
+        removeAtEnd_ = false;
         return true;
     }
 
 private:
     TemporaryFile(int fd, std::string name) : file_(fd), name_(std::move(name)) {}
 
-    // Makes the rename itself last through a crash; a folder that cannot be flushed has
-    // renamed all the same, so a failure here is no failure of the write.
-    static void syncFolder(const std::string& folder) {
-        const FileDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (handle.valid()) ::fsync(handle.get());
-    }
-
     FileDescriptor file_;
     std::string name_;
-    bool placed_ = false;
-    bool released_ = false;
+    bool removeAtEnd_ = true;
 };
 
 // Keeps SIGPIPE, whose default action ends the program, from firing while a pipe is written:
