@@ -40,9 +40,12 @@ windows: windows-deps
 	cmake --preset windows
 	cmake --build --preset windows
 
-# Runs every headless test program once under Wine, in a fresh Wine prefix under out/.
-windows-test: windows
-	./scripts/run-windows-tests.sh out/build/windows
+# Runs every headless test program once under Wine, in a fresh Wine prefix under out/, then
+# compares velmora-cli.exe's output with the Linux velmora-cli's.
+windows-test: windows deps
+	cmake --preset ci
+	cmake --build --preset ci --target velmora-cli
+	./scripts/run-windows-tests.sh out/build/windows out/build/ci/src/cli/velmora-cli
 
 # Writes out/windows/velmora-1.1-win64.zip.
 windows-package: windows
