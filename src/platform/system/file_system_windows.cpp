@@ -95,8 +95,8 @@ std::wstring finalNameOf(HANDLE file, const std::wstring& fallback) {
     }
 }
 
-// ReplaceFileW makes its own backup name in the replaced file's folder, which it cannot find
-// from a bare name such as "dlgsplash.bmp": it is given the full name.
+// The full name. Wine's ReplaceFileW makes its own backup name in the replaced file's folder,
+// which it cannot find from a bare name such as "dlgsplash.bmp".
 std::wstring fullNameOf(const std::wstring& name) {
     std::wstring full(MAX_PATH, L'\0');
     for (;;) {
@@ -122,11 +122,11 @@ WriteTarget inspectWriteTarget(const std::wstring& name, const std::string& show
         throw PlatformError::cannotCreateFile(shownName);
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {WriteTarget::Kind::Directory, name};
     if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return {WriteTarget::Kind::ReadOnlyFile, name};
-    // Only a link's target is written: the temporary file goes beside the target, which it
-    // replaces, so the link itself stays.
-    const bool isLink = (::GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    return {WriteTarget::Kind::File, isLink ? finalNameOf(existing.get(), name) : fullNameOf(name),
-            information.nNumberOfLinks > 1, information.dwFileAttributes};
+    // Only a link's target is written: the temporary file goes beside the file the handle
+    // reached, which it replaces, so a link itself stays. (Wine shows a Linux symbolic link as
+    // a plain file, so every name is resolved, not only those marked as reparse points.)
+    return {WriteTarget::Kind::File, finalNameOf(existing.get(), fullNameOf(name)), information.nNumberOfLinks > 1,
+            information.dwFileAttributes};
 }
 
 // A file created beside the target under a short unused name ("~vm" + 8 hex digits + ".tmp"),

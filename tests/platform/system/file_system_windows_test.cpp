@@ -122,6 +122,23 @@ TEST_F(WindowsFileSystemTest, FileWithAnotherHardLinkIsRewrittenThroughBothNames
     EXPECT_EQ(names(), (std::vector<std::string>{"dlgsplash.bmp", "other-name.bmp"}));
 }
 
+// Wine's CreateSymbolicLinkW reports success without making a link; Windows needs developer
+// mode or the right to make links. tests/windows/e2e_cli_symbolic_link.sh checks the same
+// under Wine with a Linux link.
+TEST_F(WindowsFileSystemTest, SymbolicLinkStaysAndItsTargetIsWritten) {
+    const std::string target = file("target.bmp");
+    const std::string link = file("link.bmp");
+    writeFileBytes(target, kOldContent);
+    ::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    if (attributesOf(link) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "this system made no symbolic link";
+
+    writeFileSafely(link, bytesOf(kNewContent));
+
+    EXPECT_NE(attributesOf(link) & FILE_ATTRIBUTE_REPARSE_POINT, 0U);
+    EXPECT_EQ(readFileBytes(target), kNewContent);
+    EXPECT_EQ(names(), (std::vector<std::string>{"link.bmp", "target.bmp"}));
+}
+
 TEST_F(WindowsFileSystemTest, FolderOrMissingFolderCannotTakeTheFile) {
     std::filesystem::create_directory(pathFromUtf8(file("folder.bmp")));
     // Messages show the names as typed, separators included.
