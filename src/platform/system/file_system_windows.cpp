@@ -82,32 +82,17 @@ struct WriteTarget {
 };
 
 std::wstring finalNameOf(HANDLE file, const std::wstring& fallback) {
-    std::wstring name(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()),
-                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0) return fallback;
-        if (length < name.size()) {
-            name.resize(length);
-            return name;
-        }
-        name.resize(length);
-    }
+    return windows::wideTextOf([file](wchar_t* buffer, unsigned long size) {
+               return ::GetFinalPathNameByHandleW(file, buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+           }).value_or(fallback);
 }
 
 // The full name. Wine's ReplaceFileW makes its own backup name in the replaced file's folder,
 // which it cannot find from a bare name such as "dlgsplash.bmp".
 std::wstring fullNameOf(const std::wstring& name) {
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) return name;
-        if (length < full.size()) {
-            full.resize(length);
-            return full;
-        }
-        full.resize(length);
-    }
+    return windows::wideTextOf([&name](wchar_t* buffer, unsigned long size) {
+               return ::GetFullPathNameW(name.c_str(), size, buffer, nullptr);
+           }).value_or(name);
 }
 
 WriteTarget inspectWriteTarget(const std::wstring& name, const std::string& shownName) {

@@ -30,20 +30,14 @@ std::string roamingAppDataFromShell() {
 std::optional<std::string> processEnvironment(const std::string& name) {
     const std::optional<std::wstring> wideName = windows::toWide(name);
     if (!wideName) return std::nullopt;
-    std::wstring value(256, L'\0');
-    for (;;) {
+    const std::optional<std::wstring> value = windows::wideTextOf([&wideName](wchar_t* buffer, unsigned long size) {
         ::SetLastError(ERROR_SUCCESS);
-        const DWORD length = ::GetEnvironmentVariableW(wideName->c_str(), value.data(), static_cast<DWORD>(value.size()));
-        if (length == 0) {
-            if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
-            return std::string();
-        }
-        if (length < value.size()) {
-            value.resize(length);
-            return windows::toUtf8(value);
-        }
-        value.resize(length);
-    }
+        return ::GetEnvironmentVariableW(wideName->c_str(), buffer, size);
+    });
+    if (value) return windows::toUtf8(*value);
+    // 0 is also the length of an empty value, which leaves no error behind.
+    if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    return std::string();
 }
 
 std::string settingsFilePath(const EnvironmentLookup& environment) {

@@ -25,4 +25,17 @@ std::string toUtf8(std::wstring_view utf16) {
     return utf8;
 }
 
+std::optional<std::wstring> wideTextOf(const std::function<unsigned long(wchar_t* buffer, unsigned long size)>& call) {
+    std::wstring text(MAX_PATH, L'\0');
+    for (;;) {
+        const unsigned long length = call(text.data(), static_cast<unsigned long>(text.size()));
+        if (length == 0) return std::nullopt;
+        if (length < text.size()) {
+            text.resize(length);
+            return text;
+        }
+        text.resize(length);
+    }
+}
+
 } // namespace velmora::windows
