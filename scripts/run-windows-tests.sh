@@ -20,6 +20,8 @@ seconds_since() { echo $(( $(date +%s) - $1 )); }
 started=$(date +%s)
 wineserver -p
 trap 'wineserver -k || true' EXIT
+# Wine's background services start with the first program and inherit its output: started
+# here with theirs going nowhere, they never hold a test's output (or a pipe reading it) open.
 wine wineboot --init >/dev/null 2>&1
 echo "Wine prefix ready in $(seconds_since "$started") s"
 
