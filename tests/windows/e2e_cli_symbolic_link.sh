@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# velmora-cli.exe saving through a symbolic link writes the file the link points to and leaves
+# the link a link. Wine cannot make Windows links but shows a Linux one as a plain file, the
+# case in which a save would most easily replace the link; the link is made here.
+# Expects a running Wine server (run-windows-tests.sh starts one).
+# Usage: e2e_cli_symbolic_link.sh BUILD_DIR LINUX_CLI
+set -euo pipefail
+cli=$(realpath "${1:?usage: e2e_cli_symbolic_link.sh BUILD_DIR LINUX_CLI}")/src/cli/velmora-cli.exe
+linux_cli=$(realpath "${2:?usage: e2e_cli_symbolic_link.sh BUILD_DIR LINUX_CLI}")
+source_dir=$(realpath "$(dirname "$0")/../..")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir "$work/elsewhere" "$work/UIRES"
+echo "the old splash screen" > "$work/elsewhere/dlgsplash.bmp"
+ln -s ../elsewhere/dlgsplash.bmp "$work/UIRES/dlgsplash.bmp"
+
+"$linux_cli" convert "$source_dir/VMR-data/ms_logo.bmp" "$work/expected.bmp" --depth 24
+cd "$work/UIRES"
+wine "$cli" convert "$source_dir/VMR-data/ms_logo.bmp" dlgsplash.bmp --depth 24
+
+[ -L dlgsplash.bmp ] || { echo "the symbolic link was replaced by a file" >&2; exit 1; }
+[ "$(readlink dlgsplash.bmp)" = ../elsewhere/dlgsplash.bmp ] || { echo "the link points elsewhere now" >&2; exit 1; }
+cmp -s ../elsewhere/dlgsplash.bmp "$work/expected.bmp" || {
+  echo "the link's target does not hold the converted picture" >&2
+  exit 1
+}
+[ "$(find "$work/elsewhere" "$work/UIRES" -mindepth 1 | wc -l)" -eq 2 ] || {
+  echo "a temporary file was left" >&2
+  find "$work" >&2
+  exit 1
+}
+echo "the save went through the symbolic link to its target"
