@@ -15,6 +15,7 @@ tests/data/pictures/
   <name>.source.bmp     the picture each JPEG was made from
   damaged.png           a PNG cut off in the middle of its pixel data
   damaged.jpg           a JPEG cut off in the middle of its Huffman tables
+  huffman_overflow.jpg  a JPEG whose first Huffman table claims more than 256 codes
 bench/data/photo_1920x1080.jpg
                         a 1920 x 1080 picture with the fine detail of a photograph, as cjpeg
                         writes it by default (quality 75, 4:2:0)
@@ -246,6 +247,9 @@ def main():
     colour = (PICTURES / "colour420.jpg").read_bytes()
     huffman_table = colour.index(b"\xff\xc4")
     (PICTURES / "damaged.jpg").write_bytes(colour[:huffman_table + 10])
+    # Marker, length, class and number, then the 16 counts of codes by length.
+    counts = huffman_table + 5
+    (PICTURES / "huffman_overflow.jpg").write_bytes(colour[:counts] + b"\xff" * 16 + colour[counts + 16:])
 
     cjpeg(detailed_picture(1920, 1080), BENCH_DATA / "photo_1920x1080.jpg")
 

@@ -1,5 +1,6 @@
 #include "platform/graphics/png_jpeg_reader.h"
 
+#include "platform/graphics/jpeg_structure.h"
 #include "platform/platform_error.h"
 
 #include <stb_image.h>
@@ -95,6 +96,7 @@ Bitmap readPng(std::span<const std::uint8_t> file) {
 
 Bitmap readJpeg(std::span<const std::uint8_t> file) {
     if (!startsWith(file, kJpegStartOfImage)) throw PlatformError::invalidBitmap();
+    checkJpegStructure(file);
     int width = 0;
     int height = 0;
     const StbPixels pixels = decode(file, kRgb, width, height);
