@@ -14,6 +14,7 @@ tests/data/pictures/
                         must come close to
   <name>.source.bmp     the picture each JPEG was made from
   damaged.png           a PNG cut off in the middle of its pixel data
+  bad_deflate.png       a PNG whose chunks are whole but whose compressed data is not
   damaged.jpg           a JPEG cut off in the middle of its Huffman tables
   huffman_overflow.jpg  a JPEG whose first Huffman table claims more than 256 codes
 bench/data/photo_1920x1080.jpg
@@ -238,6 +239,9 @@ def main():
         write_bmp24(PICTURES / f"{name}.expected.bmp", expected)
     rgb8 = (PICTURES / "rgb8.png").read_bytes()
     (PICTURES / "damaged.png").write_bytes(rgb8[:len(rgb8) * 2 // 3])
+    data_start = rgb8.index(b"IDAT") + 4
+    data_length = struct.unpack(">I", rgb8[data_start - 8:data_start - 4])[0]
+    (PICTURES / "bad_deflate.png").write_bytes(rgb8[:data_start] + b"\xff" * data_length + rgb8[data_start + data_length:])
 
     for name, rows, options in jpeg_cases():
         jpeg = PICTURES / f"{name}.jpg"

@@ -1,6 +1,7 @@
 #include "platform/graphics/png_jpeg_reader.h"
 
 #include "platform/graphics/jpeg_structure.h"
+#include "platform/graphics/png_structure.h"
 #include "platform/platform_error.h"
 
 #include <stb_image.h>
@@ -88,6 +89,7 @@ Bitmap fromRgb(const stbi_uc* pixels, int width, int height) {
 
 Bitmap readPng(std::span<const std::uint8_t> file) {
     if (!startsWith(file, kPngSignature)) throw PlatformError::invalidBitmap();
+    checkPngStructure(file);
     int width = 0;
     int height = 0;
     const StbPixels pixels = decode(file, kRgba, width, height);

@@ -9,8 +9,9 @@ namespace velmora {
 
 // Decode a whole PNG or JPEG file into a 24-bit bitmap (pf24bit, rows upright). The picture's
 // size is read first and held to the same bound as a BMP file's (Bitmap::sizeIsAllowed) before
-// anything is decoded. Every refusal, whether the file is of another kind, damaged, truncated
-// or too large, throws PlatformError "Bitmap image is not valid".
+// anything is decoded, and the file's chunks or segments are walked (checkPngStructure,
+// checkJpegStructure) before the decoder sees them. Every refusal, whether the file is of another
+// kind, damaged, truncated or too large, throws PlatformError "Bitmap image is not valid".
 //
 // PNG: every colour type and bit depth; 16-bit channels keep their top eight bits; transparent
 // and partly transparent pixels are laid on black (each channel times alpha / 255, rounded to

@@ -130,6 +130,17 @@ INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFile,
     ::testing::Values(
         RefusedCase{"PngCutInItsPixelData", [] { return fixtureBytes("damaged.png"); }, readPng},
+        RefusedCase{"PngWithBrokenCompressedData", [] { return fixtureBytes("bad_deflate.png"); }, readPng},
+        RefusedCase{"PngWithoutItsEndChunk", [] {
+                        std::vector<std::uint8_t> file = fixtureBytes("rgb8.png");
+                        file.resize(file.size() - 12);
+                        return file;
+                    }, readPng},
+        RefusedCase{"PngChunkLongerThanTheFile", [] {
+                        std::vector<std::uint8_t> file = fixtureBytes("rgb8.png");
+                        file[33] = 0x40; // the first IDAT's length, now about a gigabyte
+                        return file;
+                    }, readPng},
         RefusedCase{"JpegCutInItsHuffmanTables", [] { return fixtureBytes("damaged.jpg"); }, readJpeg},
         RefusedCase{"JpegWithMoreThan256HuffmanCodes", [] { return fixtureBytes("huffman_overflow.jpg"); }, readJpeg},
         RefusedCase{"EmptyPng", [] { return std::vector<std::uint8_t>{}; }, readPng},
