@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
+  libstb-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   qt6-base-dev libgl-dev
   xvfb xdotool openbox x11-apps x11-utils imagemagick xauth
 )

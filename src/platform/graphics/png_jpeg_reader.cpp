@@ -18,7 +18,6 @@ namespace {
 constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::array<std::uint8_t, 2> kJpegStartOfImage{0xFF, 0xD8};
 
-constexpr int kRgb = 3;
 constexpr int kRgba = 4;
 constexpr unsigned kOpaque = 255;
 
@@ -71,12 +70,13 @@ Bitmap fromRgba(const stbi_uc* pixels, int width, int height) {
     return bitmap;
 }
 
-Bitmap fromRgb(const stbi_uc* pixels, int width, int height) {
+// The pixels of an opaque picture: alpha is ignored.
+Bitmap fromOpaqueRgba(const stbi_uc* pixels, int width, int height) {
     Bitmap bitmap(width, height, PixelFormat::pf24bit);
     for (int y = 0; y < height; ++y) {
-        const stbi_uc* source = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * kRgb;
+        const stbi_uc* source = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * kRgba;
         std::uint8_t* target = bitmap.scanLine(y).data();
-        for (int x = 0; x < width; ++x, source += kRgb, target += 3) {
+        for (int x = 0; x < width; ++x, source += kRgba, target += 3) {
             target[0] = source[2];
             target[1] = source[1];
             target[2] = source[0];
@@ -101,8 +101,9 @@ Bitmap readJpeg(std::span<const std::uint8_t> file) {
     checkJpegStructure(file);
     int width = 0;
     int height = 0;
-    const StbPixels pixels = decode(file, kRgb, width, height);
-    return fromRgb(pixels.get(), width, height);
+    // Four channels, though a JPEG has no alpha: stb converts the colours with SIMD only then.
+    const StbPixels pixels = decode(file, kRgba, width, height);
+    return fromOpaqueRgba(pixels.get(), width, height);
 }
 
 } // namespace velmora
