@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstdlib>
 #include <memory>
 
 namespace velmora {
@@ -33,9 +32,10 @@ bool startsWith(std::span<const std::uint8_t> file, const std::array<std::uint8_
     return file.size() >= N && std::equal(signature.begin(), signature.end(), file.begin());
 }
 
-// Decodes to `channels` bytes per pixel (RGB or RGBA, top row first) after checking the size
-// the header declares against the bitmap bound.
-StbPixels decode(std::span<const std::uint8_t> file, int channels, int& width, int& height) {
+// Decodes to RGBA, top row first, after checking the size the header declares against the
+// bitmap bound. Four channels even for a JPEG, which has no alpha (stb makes it opaque): stb
+// converts a JPEG's colours with SIMD only for four.
+StbPixels decodeRgba(std::span<const std::uint8_t> file, int& width, int& height) {
     if (file.size() > static_cast<std::size_t>(INT_MAX)) throw PlatformError::invalidBitmap();
     const auto* data = reinterpret_cast<const stbi_uc*>(file.data());
     const int length = static_cast<int>(file.size());
@@ -45,7 +45,7 @@ StbPixels decode(std::span<const std::uint8_t> file, int channels, int& width, i
         throw PlatformError::invalidBitmap();
     int decodedWidth = 0;
     int decodedHeight = 0;
-    StbPixels pixels(stbi_load_from_memory(data, length, &decodedWidth, &decodedHeight, &storedChannels, channels));
+    StbPixels pixels(stbi_load_from_memory(data, length, &decodedWidth, &decodedHeight, &storedChannels, kRgba));
     // The bound was checked on the size the header declares; the pixels must have that size.
     if (!pixels || decodedWidth != width || decodedHeight != height) throw PlatformError::invalidBitmap();
     return pixels;
@@ -55,31 +55,23 @@ std::uint8_t onBlack(unsigned channel, unsigned alpha) {
     return static_cast<std::uint8_t>((channel * alpha + kOpaque / 2) / kOpaque);
 }
 
-Bitmap fromRgba(const stbi_uc* pixels, int width, int height) {
+// The 24-bit bitmap of RGBA pixels laid on black; opaque pixels are copied as they are.
+Bitmap onBlackCanvas(const stbi_uc* pixels, int width, int height) {
     Bitmap bitmap(width, height, PixelFormat::pf24bit);
     for (int y = 0; y < height; ++y) {
         const stbi_uc* source = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * kRgba;
         std::uint8_t* target = bitmap.scanLine(y).data();
         for (int x = 0; x < width; ++x, source += kRgba, target += 3) {
             const unsigned alpha = source[3];
-            target[0] = onBlack(source[2], alpha);
-            target[1] = onBlack(source[1], alpha);
-            target[2] = onBlack(source[0], alpha);
-        }
-    }
-    return bitmap;
-}
-
-// The pixels of an opaque picture: alpha is ignored.
-Bitmap fromOpaqueRgba(const stbi_uc* pixels, int width, int height) {
-    Bitmap bitmap(width, height, PixelFormat::pf24bit);
-    for (int y = 0; y < height; ++y) {
-        const stbi_uc* source = pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * kRgba;
-        std::uint8_t* target = bitmap.scanLine(y).data();
-        for (int x = 0; x < width; ++x, source += kRgba, target += 3) {
-            target[0] = source[2];
-            target[1] = source[1];
-            target[2] = source[0];
+            if (alpha == kOpaque) {
+                target[0] = source[2];
+                target[1] = source[1];
+                target[2] = source[0];
+            } else {
+                target[0] = onBlack(source[2], alpha);
+                target[1] = onBlack(source[1], alpha);
+                target[2] = onBlack(source[0], alpha);
+            }
         }
     }
     return bitmap;
@@ -92,8 +84,8 @@ Bitmap readPng(std::span<const std::uint8_t> file) {
     checkPngStructure(file);
     int width = 0;
     int height = 0;
-    const StbPixels pixels = decode(file, kRgba, width, height);
-    return fromRgba(pixels.get(), width, height);
+    const StbPixels pixels = decodeRgba(file, width, height);
+    return onBlackCanvas(pixels.get(), width, height);
 }
 
 Bitmap readJpeg(std::span<const std::uint8_t> file) {
@@ -101,9 +93,8 @@ Bitmap readJpeg(std::span<const std::uint8_t> file) {
     checkJpegStructure(file);
     int width = 0;
     int height = 0;
-    // Four channels, though a JPEG has no alpha: stb converts the colours with SIMD only then.
-    const StbPixels pixels = decode(file, kRgba, width, height);
-    return fromOpaqueRgba(pixels.get(), width, height);
+    const StbPixels pixels = decodeRgba(file, width, height);
+    return onBlackCanvas(pixels.get(), width, height);
 }
 
 } // namespace velmora
