@@ -14,6 +14,9 @@ constexpr std::uint8_t kEndOfImage = 0xD9;
 constexpr std::uint8_t kStartOfScan = 0xDA;
 constexpr std::uint8_t kDefineHuffmanTables = 0xC4;
 constexpr std::uint8_t kFirstRestart = 0xD0;
+// The frame headers the decoder knows: baseline, extended and progressive.
+constexpr std::uint8_t kFirstFrameHeader = 0xC0;
+constexpr std::uint8_t kLastFrameHeader = 0xC2;
 constexpr std::uint8_t kLastRestart = 0xD7;
 
 constexpr std::size_t kHuffmanCodeLengths = 16;
@@ -32,12 +35,19 @@ public:
 
     void run() {
         if (nextMarker() != kStartOfImage) refuse();
+        bool beforeFrame = true;
+        bool firstSegment = true;
         for (;;) {
+            // Some writers pad between the segments before the frame header, and the decoder
+            // steps over such bytes there, so the walk does too; anywhere else they are damage.
+            if (beforeFrame && !firstSegment) skipPadding();
+            firstSegment = false;
             const std::uint8_t marker = nextMarker();
             if (marker == kEndOfImage) return;
             if (standsAlone(marker)) refuse();
             const std::span<const std::uint8_t> body = segmentBody();
             if (marker == kDefineHuffmanTables) checkHuffmanTables(body);
+            if (marker >= kFirstFrameHeader && marker <= kLastFrameHeader) beforeFrame = false;
             if (marker == kStartOfScan && !skipEntropyCodedData()) return;
         }
     }
@@ -57,6 +67,10 @@ private:
         while (code == kMarkerPrefix) code = byte();
         if (code == kStuffedZero) refuse();
         return code;
+    }
+
+    void skipPadding() {
+        while (position_ < file_.size() && file_[position_] != kMarkerPrefix) ++position_;
     }
 
     // The bytes behind a segment's 2-byte length, which counts itself.

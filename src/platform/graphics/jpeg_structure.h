@@ -7,7 +7,8 @@ namespace velmora {
 
 // Walks a JPEG file's marker segments the way the decoder will and throws PlatformError
 // "Bitmap image is not valid" unless the file is soundly built: it starts with SOI, every
-// segment begins with a marker (fill bytes allowed) and fits in the file, entropy-coded data
+// segment begins with a marker (fill bytes allowed; before the frame header also padding
+// between segments, as the decoder allows) and fits in the file, entropy-coded data
 // runs from each SOS to the next marker other than RSTn, and every Huffman table (DHT) holds at
 // most 256 codes and exactly fills its segment. The walk stops at EOI or at the end of the file
 // inside entropy-coded data.

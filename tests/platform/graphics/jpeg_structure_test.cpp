@@ -28,6 +28,7 @@ std::string huffmanSegment(unsigned codes) {
 const std::string kStart = "\xFF\xD8";
 const std::string kEnd = "\xFF\xD9";
 const std::string kComment = std::string("\xFF\xFE\x00\x05", 4) + "abc";
+const std::string kFrame = std::string("\xFF\xC0\x00\x0B\x08\x00\x01\x00\x01\x01\x01\x11\x00", 13);
 const std::string kScanHeader = std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
 
 struct StructureCase {
@@ -66,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                           return kStart + dht + kEnd;
                       }(), false},
         StructureCase{"SegmentPastTheEnd", kStart + std::string("\xFF\xFE\x00\x40", 4) + "abc", false},
-        StructureCase{"GarbageBetweenSegments", kStart + "xy" + kComment + kEnd, false},
+        StructureCase{"PaddingBetweenSegmentsBeforeTheFrame", kStart + kComment + "xy" + kComment + kEnd, true},
+        StructureCase{"PaddingRightAfterTheStartOfImage", kStart + "xy" + kComment + kEnd, false},
+        StructureCase{"PaddingAfterTheFrame", kStart + kFrame + "xy" + kComment + kEnd, false},
         StructureCase{"RestartOutsideAScan", kStart + "\xFF\xD0" + kEnd, false},
         StructureCase{"NoEndOfImage", kStart + kComment, false},
         StructureCase{"NoStartOfImage", kComment + kEnd, false}),
