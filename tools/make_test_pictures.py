@@ -17,6 +17,8 @@ tests/data/pictures/
   bad_deflate.png       a PNG whose chunks are whole but whose compressed data is not
   damaged.jpg           a JPEG cut off in the middle of its Huffman tables
   huffman_overflow.jpg  a JPEG whose first Huffman table claims more than 256 codes
+  too_little_data.jpg   a JPEG whose frame header claims 35 x 65000 pixels, far more than its
+                        coded data can hold
 bench/data/photo_1920x1080.jpg
                         a 1920 x 1080 picture with the fine detail of a photograph, as cjpeg
                         writes it by default (quality 75, 4:2:0)
@@ -254,6 +256,9 @@ def main():
     # Marker, length, class and number, then the 16 counts of codes by length.
     counts = huffman_table + 5
     (PICTURES / "huffman_overflow.jpg").write_bytes(colour[:counts] + b"\xff" * 16 + colour[counts + 16:])
+
+    frame = colour.index(b"\xff\xc0")
+    (PICTURES / "too_little_data.jpg").write_bytes(colour[:frame + 5] + struct.pack(">H", 65000) + colour[frame + 7:])
 
     cjpeg(detailed_picture(1920, 1080), BENCH_DATA / "photo_1920x1080.jpg")
 

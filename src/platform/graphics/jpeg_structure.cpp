@@ -20,6 +20,10 @@ constexpr std::uint8_t kLastFrameHeader = 0xC2;
 constexpr std::uint8_t kLastRestart = 0xD7;
 
 constexpr std::size_t kHuffmanCodeLengths = 16;
+// Sample precision, height and width lead a frame header.
+constexpr std::size_t kFrameSizeFields = 5;
+constexpr std::uint64_t kBlockSide = 8;
+constexpr std::uint64_t kBitsPerByte = 8;
 constexpr unsigned kMaxHuffmanCodes = 256;
 
 bool isRestart(std::uint8_t marker) { return marker >= kFirstRestart && marker <= kLastRestart; }
@@ -47,7 +51,10 @@ public:
             if (standsAlone(marker)) refuse();
             const std::span<const std::uint8_t> body = segmentBody();
             if (marker == kDefineHuffmanTables) checkHuffmanTables(body);
-            if (marker >= kFirstFrameHeader && marker <= kLastFrameHeader) beforeFrame = false;
+            if (marker >= kFirstFrameHeader && marker <= kLastFrameHeader) {
+                checkFrameFitsTheFile(body);
+                beforeFrame = false;
+            }
             if (marker == kStartOfScan && !skipEntropyCodedData()) return;
         }
     }
@@ -67,6 +74,20 @@ private:
         while (code == kMarkerPrefix) code = byte();
         if (code == kStuffedZero) refuse();
         return code;
+    }
+
+    // Each component codes every one of its 8 x 8 blocks in at least one bit (its DC difference
+    // in the shortest Huffman code), and the components together have at least half as many
+    // blocks as the whole frame at full resolution (sampling factors of 4 x 1 and 1 x 4 come
+    // closest). A file of fewer than half a bit per block cannot hold the picture its frame header
+    // declares: the decoder would make up nearly all of it, at great cost in time and memory, for
+    // a picture of up to the bitmap bound from a few hundred bytes.
+    void checkFrameFitsTheFile(std::span<const std::uint8_t> frame) const {
+        if (frame.size() < kFrameSizeFields) refuse();
+        const std::uint64_t height = static_cast<std::uint64_t>(frame[1]) << 8 | frame[2];
+        const std::uint64_t width = static_cast<std::uint64_t>(frame[3]) << 8 | frame[4];
+        const std::uint64_t blocks = (width + kBlockSide - 1) / kBlockSide * ((height + kBlockSide - 1) / kBlockSide);
+        if (blocks > std::uint64_t{file_.size()} * kBitsPerByte * 2) refuse();
     }
 
     void skipPadding() {

@@ -9,8 +9,9 @@ namespace velmora {
 // "Bitmap image is not valid" unless the file is soundly built: it starts with SOI, every
 // segment begins with a marker (fill bytes allowed; before the frame header also padding
 // between segments, as the decoder allows) and fits in the file, entropy-coded data
-// runs from each SOS to the next marker other than RSTn, and every Huffman table (DHT) holds at
-// most 256 codes and exactly fills its segment. The walk stops at EOI or at the end of the file
+// runs from each SOS to the next marker other than RSTn, every Huffman table (DHT) holds at
+// most 256 codes and exactly fills its segment, and the file holds at least half a bit for each
+// 8 x 8 block of the picture its frame header declares. The walk stops at EOI or at the end of the file
 // inside entropy-coded data.
 //
 // stb_image 2.27, the decoder Debian ships, writes past its tables for a DHT of more than 256

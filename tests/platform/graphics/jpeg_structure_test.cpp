@@ -29,6 +29,16 @@ const std::string kStart = "\xFF\xD8";
 const std::string kEnd = "\xFF\xD9";
 const std::string kComment = std::string("\xFF\xFE\x00\x05", 4) + "abc";
 const std::string kFrame = std::string("\xFF\xC0\x00\x0B\x08\x00\x01\x00\x01\x01\x01\x11\x00", 13);
+// A frame header of one grey component at the given size.
+std::string frameOf(unsigned width, unsigned height) {
+    std::string frame = kFrame;
+    frame[5] = static_cast<char>(height >> 8);
+    frame[6] = static_cast<char>(height & 0xFF);
+    frame[7] = static_cast<char>(width >> 8);
+    frame[8] = static_cast<char>(width & 0xFF);
+    return frame;
+}
+
 const std::string kScanHeader = std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
 
 struct StructureCase {
@@ -66,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                           dht[3] = static_cast<char>(dht[3] - 4);
                           return kStart + dht + kEnd;
                       }(), false},
+        // 17 bytes, 136 bits: room for 272 blocks of 8 x 8, 2176 x 8 pixels, and no more.
+        StructureCase{"FrameOfTwoBlocksForEveryBitOfTheFile", kStart + frameOf(2176, 8) + kEnd, true},
+        StructureCase{"FrameOfOneBlockMore", kStart + frameOf(2177, 8) + kEnd, false},
         StructureCase{"SegmentPastTheEnd", kStart + std::string("\xFF\xFE\x00\x40", 4) + "abc", false},
         StructureCase{"PaddingBetweenSegmentsBeforeTheFrame", kStart + kComment + "xy" + kComment + kEnd, true},
         StructureCase{"PaddingRightAfterTheStartOfImage", kStart + "xy" + kComment + kEnd, false},

@@ -143,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }, readPng},
         RefusedCase{"JpegCutInItsHuffmanTables", [] { return fixtureBytes("damaged.jpg"); }, readJpeg},
         RefusedCase{"JpegWithMoreThan256HuffmanCodes", [] { return fixtureBytes("huffman_overflow.jpg"); }, readJpeg},
+        RefusedCase{"JpegOfFarMorePixelsThanItsData", [] { return fixtureBytes("too_little_data.jpg"); }, readJpeg},
         RefusedCase{"EmptyPng", [] { return std::vector<std::uint8_t>{}; }, readPng},
         RefusedCase{"EmptyJpeg", [] { return std::vector<std::uint8_t>{}; }, readJpeg},
         // The extension names the kind: stb could decode these, but they are not what they say.
