@@ -13,6 +13,7 @@ constexpr std::uint8_t kStartOfImage = 0xD8;
 constexpr std::uint8_t kEndOfImage = 0xD9;
 constexpr std::uint8_t kStartOfScan = 0xDA;
 constexpr std::uint8_t kDefineHuffmanTables = 0xC4;
+constexpr std::uint8_t kTemporary = 0x01; // TEM, for arithmetic coding
 constexpr std::uint8_t kFirstRestart = 0xD0;
 // The frame headers the decoder knows: baseline, extended and progressive.
 constexpr std::uint8_t kFirstFrameHeader = 0xC0;
@@ -30,7 +31,7 @@ bool isRestart(std::uint8_t marker) { return marker >= kFirstRestart && marker <
 
 // Markers that stand alone, without a length: SOI, EOI, RSTn and TEM.
 bool standsAlone(std::uint8_t marker) {
-    return marker == kStartOfImage || marker == kEndOfImage || isRestart(marker) || marker == 0x01;
+    return marker == kStartOfImage || marker == kEndOfImage || isRestart(marker) || marker == kTemporary;
 }
 
 class Walk {
