@@ -9,13 +9,14 @@ set -euo pipefail
 
 if [ "${1:-}" = windows ]; then
   packages=(
-    cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+    cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest libstb-dev
     wine wine64 zip
   )
 else
   packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev
+    libstb-dev libjpeg62-turbo-dev libjpeg-turbo-progs
     qt6-base-dev libgl-dev
     xvfb xdotool openbox x11-apps x11-utils imagemagick xauth
   )

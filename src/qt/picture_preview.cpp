@@ -1,6 +1,7 @@
 #include "qt/picture_preview.h"
 
 #include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/picture.h"
 #include "qt/bitmap_image.h"
 
 #include <QDialog>
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <span>
 
 namespace velmora {
@@ -24,8 +26,8 @@ constexpr int kThumbnailSide = 160;
 
 // The pane runs at every click in the list, so it shows only what it can read, convert and scale
 // in a small fraction of a second: at most 4096 x 4096 pixels, in a file no longer than such a
-// picture's headers, full colour table and 32-bit pixels take. Anything larger is refused from
-// its header, before a pixel is read.
+// picture's headers, full colour table and 32-bit pixels take. A bitmap's size is judged from
+// its header, before a pixel is read; other kinds by their file's length.
 constexpr std::int64_t kLargestPreviewPixels = std::int64_t{4096} * 4096;
 constexpr qint64 kLargestPreviewFileBytes = 14 + 124 + 256 * 4 + kLargestPreviewPixels * 4;
 
@@ -39,21 +41,30 @@ struct Preview {
     QString refusal;
 };
 
+bool declaresTooLargeABitmap(QFile& file) {
+    const QByteArray start = file.read(kBmpDeclaredSizeBytes);
+    if (start.isEmpty()) return false;
+    const BmpDeclaredSize size = readBmpDeclaredSize(bytesOf(start));
+    return size.width * size.height > kLargestPreviewPixels;
+}
+
 Preview readPicture(const QString& fileName) {
     const Preview none{{}, PicturePreview::tr("(None)")};
-    // Loading takes only the "bmp" extension as a bitmap, in any letter case.
+    const Preview tooLarge{{}, PicturePreview::tr("(Too large to preview)")};
+    // The file is read as loading reads it: its kind by the extension, by our own decoders.
     const QFileInfo info(fileName);
-    if (info.suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || !info.isFile()) return none;
+    const std::optional<PictureFileKind> kind = pictureFileKind(info.suffix().toStdString());
+    if (!kind || !info.isFile()) return none;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return none;
     try {
-        const QByteArray start = file.read(kBmpDeclaredSizeBytes);
-        if (start.isEmpty()) return none;
-        const BmpDeclaredSize size = readBmpDeclaredSize(bytesOf(start));
-        if (size.width * size.height > kLargestPreviewPixels || file.size() > kLargestPreviewFileBytes)
-            return {{}, PicturePreview::tr("(Too large to preview)")};
-        const QByteArray bytes = start + file.readAll();
-        return {toQImage(readBmp(bytesOf(bytes))), {}};
+        if (file.size() > kLargestPreviewFileBytes || (*kind == PictureFileKind::Bmp && declaresTooLargeABitmap(file)))
+            return tooLarge;
+        Picture picture;
+        picture.loadFromFile(QFile::encodeName(fileName).toStdString());
+        const Bitmap* bitmap = picture.bitmapIfAny();
+        if (!bitmap) return none;
+        return {toQImage(*bitmap), {}};
     } catch (const std::exception&) {
         // Not a picture the program can read: the pane shows none.
         return none;

@@ -64,6 +64,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ComposeCase{"NoOpacity", {"--opacity=0"}, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.description); });
 
+// A PNG or JPEG picture makes the splash screen that a BMP of its decoded pixels makes.
+class ComposeOfPngOrJpeg : public WizardTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ComposeOfPngOrJpeg, IsTheComposeOfTheBmpOfItsPixels) {
+    const std::string picture = fixturePicture(GetParam());
+    const std::string sameAsBmp = folder.file("same.bmp");
+    ASSERT_EQ(runCli({"convert", picture, sameAsBmp}).exitCode, 0);
+
+    const CliRun fromPicture = runCli({"compose", picture, folder.file("picture.bmp"), "--data", kStockPictures});
+    const CliRun fromBmp = runCli({"compose", sameAsBmp, folder.file("bmp.bmp"), "--data", kStockPictures});
+
+    ASSERT_EQ(fromPicture.exitCode, 0) << fromPicture.errors;
+    ASSERT_EQ(fromBmp.exitCode, 0) << fromBmp.errors;
+    EXPECT_EQ(readFileBytes(folder.file("picture.bmp")), readFileBytes(folder.file("bmp.bmp")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ComposeOfPngOrJpeg, ::testing::Values("rgb8_interlaced.png", "colour420.jpg"),
+                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+
 class ComposeErrorsTest : public WizardTest {};
 
 TEST_F(ComposeErrorsTest, LargePictureNeedsStretch) {

@@ -100,10 +100,31 @@ TEST_F(ConvertCommand, InvalidBitmapLeavesAnExistingOutputAsItWas) {
 }
 
 TEST_F(ConvertCommand, UnknownExtensionIsReportedWithoutAFullStopAfterTheParenthesis) {
-    const CliRun run = runCli({"convert", folder.file("in.JPG"), folder.file("out.bmp")});
+    const CliRun run = runCli({"convert", folder.file("in.GIF"), folder.file("out.bmp")});
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errors, "Unknown picture file extension (.JPG)\n");
+    EXPECT_EQ(run.errors, "Unknown picture file extension (.GIF)\n");
+}
+
+TEST_F(ConvertCommand, PngAndJpegBecomeTwentyFourBitBitmapsOfTheirPixels) {
+    for (const char* name : {"rgba8.png", "progressive.jpg"}) {
+        const std::string input = testing::fixturePicture(name);
+        const CliRun run = runCli({"convert", input, folder.file("out.bmp")});
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.errors;
+        Picture expected;
+        expected.loadFromFile(input);
+        const Bitmap converted = readBmpFile(folder.file("out.bmp"));
+        EXPECT_EQ(converted.pixelFormat(), PixelFormat::pf24bit) << name;
+        EXPECT_TRUE(std::ranges::equal(converted.pixelBytes(), expected.bitmapIfAny()->pixelBytes())) << name;
+    }
+}
+
+TEST_F(ConvertCommand, DamagedPngIsNotAValidBitmap) {
+    const CliRun run = runCli({"convert", testing::fixturePicture("damaged.png"), folder.file("out.bmp")});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "Bitmap image is not valid.\n");
+    EXPECT_TRUE(namesIn(folder.path()).empty());
 }
 
 TEST_F(ConvertCommand, OutputThatIsAFolderCannotBeCreated) {

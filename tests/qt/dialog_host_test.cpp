@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -202,6 +203,36 @@ TEST_F(FileDialogTest, PreviewRefusesAHugeDeclaredPictureFromItsHeader) {
     EXPECT_TRUE(preview.picture().isNull());
     EXPECT_EQ(preview.thumbnailText(), QStringLiteral("(Too large to preview)"));
     EXPECT_FALSE(preview.largerButton().isEnabled());
+}
+
+TEST_F(FileDialogTest, OpenDialogOffersBitmapsFirstThenAllPictures) {
+    const std::string filter = "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg";
+    QStringList shown;
+    QStringList patternsAtStart;
+    QStringList patternsOfAllPictures;
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        auto* kinds = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        for (int i = 0; i < kinds->count(); ++i) shown.append(kinds->itemText(i));
+        auto* files = dialog.findChild<QFileSystemModel*>();
+        patternsAtStart = files->nameFilters();
+        kinds->setCurrentIndex(1);
+        kinds->activated(1);
+        patternsOfAllPictures = files->nameFilters();
+        dialog.reject();
+    });
+    static_cast<void>(host.openPicture({"Load Picture:", filter, picture(), ""}));
+    EXPECT_EQ(shown, (QStringList{"Bitmaps (*.bmp)", "All pictures (*.bmp;*.png;*.jpg;*.jpeg)"}));
+    EXPECT_EQ(patternsAtStart, QStringList{"*.bmp"});
+    EXPECT_EQ(patternsOfAllPictures, (QStringList{"*.bmp", "*.png", "*.jpg", "*.jpeg"}));
+}
+
+TEST_F(FileDialogTest, PreviewShowsPngAndJpegPictures) {
+    PicturePreview preview(nullptr);
+    for (const auto& [name, size] : {std::pair{"rgb8_interlaced.png", "11 x 9"}, std::pair{"grey.jpg", "35 x 21"}}) {
+        preview.showFile(QString::fromStdString(fixturePicture(name)));
+        EXPECT_EQ(preview.sizeText(), QString::fromLatin1(size)) << name;
+        EXPECT_TRUE(preview.largerButton().isEnabled()) << name;
+    }
 }
 
 TEST_F(FileDialogTest, OpenDialogTakesATypedNameOfAFileThatDoesNotExist) {

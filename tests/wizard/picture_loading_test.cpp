@@ -1,3 +1,4 @@
+#include "platform/graphics/picture.h"
 #include "support/bmp_file_builder.h"
 #include "support/cost_in_child.h"
 #include "wizard/wizard_fixture.h"
@@ -113,7 +114,8 @@ TEST_F(PictureLoadingTest, CancelledDialogShowsTheBlankCanvasAndKeepsTheEarlierP
 TEST_F(PictureLoadingTest, DialogStartsAtTheLastChosenFile) {
     startWithPicture();
     EXPECT_EQ(dialogs.openRequests()[0].title, "Load Picture:");
-    EXPECT_EQ(dialogs.openRequests()[0].filter, "Bitmaps (*.bmp)|*.bmp");
+    EXPECT_EQ(dialogs.openRequests()[0].filter,
+              "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg");
     EXPECT_EQ(Form2->OpenDialog1.initialDir(), userPicture);
     load(userPicture);
     EXPECT_EQ(dialogs.openRequests()[1].initialDir, userPicture);
@@ -155,8 +157,37 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLoadCase{"NoExtension", "picture", "BM", "Unknown picture file extension (.)"},
                       FailedLoadCase{"Missing", "missing.bmp", nullptr, "%s"},
                       FailedLoadCase{"NotABitmap", "text.bmp", "hello, world, in plain text", "Bitmap image is not valid."},
-                      FailedLoadCase{"CutInTheHeader", "cut.BMP", "BM\x10\x00", "Stream read error."}),
+                      FailedLoadCase{"CutInTheHeader", "cut.BMP", "BM\x10\x00", "Stream read error."},
+                      FailedLoadCase{"UnknownPictureKind", "picture.gif", "GIF89a", "Unknown picture file extension (.gif)"},
+                      FailedLoadCase{"NotAPng", "text.png", "hello, world, in plain text", "Bitmap image is not valid."},
+                      FailedLoadCase{"NotAJpeg", "text.JPEG", "\xFF\xD8 and then nothing", "Bitmap image is not valid."}),
     [](const auto& info) { return std::string(info.param.description); });
+
+// PNG and JPEG pictures go exactly the way a BMP goes: the same fitting of the same pixels.
+class PngAndJpegLoadTest : public WizardTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PngAndJpegLoadTest, FitLikeTheBmpOfTheirPixels) {
+    const std::string picture = fixturePicture(GetParam());
+    Picture decoded;
+    decoded.loadFromFile(picture);
+    const std::string sameAsBmp = folder.file("same.bmp");
+    writeBmpFile(sameAsBmp, *decoded.bitmapIfAny());
+    start();
+
+    load(sameAsBmp);
+    const Bitmap fromBmp = slotBitmap(*Form1->loadpic);
+    load(picture);
+
+    EXPECT_TRUE(dialogs.errors().empty());
+    EXPECT_EQ(slotBitmap(*Form1->loadpic), fromBmp);
+    EXPECT_EQ(slotBitmap(*Form1->ablage), fromBmp);
+    const int right = (800 - decoded.width()) / 2 + decoded.width() - 1;
+    const int bottom = (600 - decoded.height()) / 2 + decoded.height() - 1;
+    EXPECT_EQ(canvasPixel(right, bottom), decoded.bitmapIfAny()->colourAt(decoded.width() - 1, decoded.height() - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PngAndJpegLoadTest, ::testing::Values("rgba8.png", "colour420.jpg"),
+                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
 
 TEST_F(PictureLoadingTest, EmptyBmpOrIconEndsAsTheBlankCanvasWithoutMessage) {
     for (const char* name : {"empty.bmp", "icon.ico"}) {

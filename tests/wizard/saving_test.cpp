@@ -65,6 +65,7 @@ TEST_F(SavingTest, SavedFileIsTheCanvasIn555BottomUp) {
     EXPECT_EQ(dialogs.messages()[0].text, "SplashScreen saved at " + folder.file("splash.bmp"));
     EXPECT_EQ(Form2->SaveDialog1.initialDir(), folder.file("splash.bmp"));
     EXPECT_EQ(dialogs.saveRequests()[0].title, "Save SplashScreen:");
+    EXPECT_EQ(dialogs.saveRequests()[0].filter, "Bitmaps (*.bmp)|*.bmp");
 }
 
 TEST_F(SavingTest, SavingTwiceWritesTheSameFileAndReplacesWithoutAQuestion) {
