@@ -5,7 +5,8 @@
 // timing_against_baseline.h). Goal: at most 1.5 times. Build with CMAKE_BUILD_TYPE=Release to
 // measure.
 
-#include "platform/file_io.h"
+#include "platform/graphics/bmp_reader.h"
+#include "platform/system/file_system.h"
 #include "platform/graphics/png_jpeg_reader.h"
 #include "timing_against_baseline.h"
 
@@ -46,7 +47,7 @@ void decodeWithLibjpegTurbo(const std::vector<std::uint8_t>& file, std::vector<s
 }
 
 void BM_DecodeJpegAgainstLibjpegTurbo(benchmark::State& state) {
-    const std::vector<std::uint8_t> file = readWholeFile(kPhoto);
+    const std::vector<std::uint8_t> file = readFileUpTo(kPhoto, kMaxBmpFileBytes);
     std::vector<std::uint8_t> rgb;
     Bitmap decoded;
     timeAgainstBaseline(
