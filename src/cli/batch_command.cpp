@@ -5,6 +5,7 @@
 #include "cli/bitmap_output.h"
 #include "cli/command_line.h"
 #include "cli/compose_options.h"
+#include "cli/memory_reuse.h"
 #include "cli/parallel_work.h"
 #include "cli/splash_composition.h"
 #include "cli/terminal.h"
@@ -93,6 +94,7 @@ int runBatch(std::span<const std::string> arguments) {
         return 0;
     }
     createOutputFolder(request.outFolder);
+    keepFreedMemoryForReuse();
 
     BatchProgress progress(std::cerr, inputs.size(),
                            standardErrorIsTerminal() ? BatchProgress::Style::Bar : BatchProgress::Style::Lines);
