@@ -23,11 +23,13 @@ asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
-# Runs the BMP reader's fuzzer for FUZZ_SECONDS seconds (clang, ASan + UBSan).
+# Runs the BMP reader's fuzzer, then the PNG and JPEG reader's, for FUZZ_SECONDS seconds each
+# (clang, ASan + UBSan).
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	./scripts/run-fuzzer.sh out/build/fuzz $(FUZZ_SECONDS)
+	./scripts/run-fuzzer.sh out/build/fuzz $(FUZZ_SECONDS) bmp_reader
+	./scripts/run-fuzzer.sh out/build/fuzz $(FUZZ_SECONDS) png_jpeg_reader
 
 bench: build
 	./scripts/run-benchmarks.sh out/build/ci

@@ -1,34 +1,46 @@
 #!/usr/bin/env bash
-# Runs the BMP reader's fuzzer for a given number of seconds.
-#   scripts/run-fuzzer.sh BUILD_DIR SECONDS
+# Runs one reader's fuzzer for a given number of seconds.
+#   scripts/run-fuzzer.sh BUILD_DIR SECONDS [bmp_reader|png_jpeg_reader]
 # BUILD_DIR is a build folder configured with the fuzz preset (or VELMORA_BUILD_FUZZERS=ON and
-# clang) and already built. The working corpus and any crash, timeout or out-of-memory input stay
-# in BUILD_DIR, never in the source tree; the bmpsuite files seed the corpus. Exits non-zero when
-# the fuzzer finds a problem, printing the path of the input that shows it.
+# clang) and already built; the reader is the BMP reader unless named. The working corpus and any
+# crash, timeout or out-of-memory input stay in BUILD_DIR, never in the source tree; the bmpsuite
+# files seed the BMP reader's corpus, the PNG and JPEG test pictures the other. Exits non-zero
+# when the fuzzer finds a problem, printing the path of the input that shows it.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 BUILD_DIR SECONDS" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: $0 BUILD_DIR SECONDS [bmp_reader|png_jpeg_reader]" >&2
   exit 2
 fi
 build_dir=$1
 seconds=$2
+reader=${3:-bmp_reader}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
-fuzzer="$build_dir/fuzz/fuzz_bmp_reader"
+case "$reader" in
+  bmp_reader)
+    seeds=("$source_dir"/tests/data/bmpsuite/{g,q,b}/*.bmp)
+    dictionary="$source_dir/fuzz/bmp.dict" ;;
+  png_jpeg_reader)
+    seeds=("$source_dir"/tests/data/pictures/*.{png,jpg})
+    dictionary="$source_dir/fuzz/png_jpeg.dict" ;;
+  *)
+    echo "unknown reader $reader: bmp_reader or png_jpeg_reader" >&2
+    exit 2 ;;
+esac
+
+fuzzer="$build_dir/fuzz/fuzz_$reader"
 if [ ! -x "$fuzzer" ]; then
   echo "$fuzzer not found: configure with 'cmake --preset fuzz' and build it first" >&2
   exit 2
 fi
 
-corpus="$build_dir/fuzz-corpus/bmp_reader"
-artifacts="$build_dir/fuzz-artifacts/bmp_reader"
+corpus="$build_dir/fuzz-corpus/$reader"
+artifacts="$build_dir/fuzz-artifacts/$reader"
 mkdir -p "$corpus" "$artifacts"
-for folder in g q b; do
-  for file in "$source_dir/tests/data/bmpsuite/$folder"/*.bmp; do
-    seed="$corpus/$folder-$(basename "$file")"
-    [ -e "$seed" ] || install -m 0644 "$file" "$seed"
-  done
+for file in "${seeds[@]}"; do
+  seed="$corpus/$(basename "$(dirname "$file")")-$(basename "$file")"
+  [ -e "$seed" ] || install -m 0644 "$file" "$seed"
 done
 
 # Bitmaps up to the reader's size limit are legal and may take about a gigabyte, hence the RSS
@@ -40,7 +52,7 @@ exec "$fuzzer" \
   -rss_limit_mb=2560 \
   -timeout=300 \
   -entropic_scale_per_exec_time=1 \
-  -dict="$source_dir/fuzz/bmp.dict" \
+  -dict="$dictionary" \
   -artifact_prefix="$artifacts/" \
   -print_final_stats=1 \
   "$corpus"

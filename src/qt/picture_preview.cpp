@@ -1,6 +1,6 @@
 #include "qt/picture_preview.h"
 
-#include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/picture.h"
 #include "qt/bitmap_image.h"
 
 #include <QDialog>
@@ -13,9 +13,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <cstdint>
 #include <exception>
-#include <span>
 
 namespace velmora {
 namespace {
@@ -23,19 +21,17 @@ namespace {
 constexpr int kThumbnailSide = 160;
 
 QImage readPicture(const QString& fileName) {
-    // Loading takes only the "bmp" extension as a bitmap, in any letter case.
-    const QFileInfo info(fileName);
-    if (info.suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0 || !info.isFile()) return {};
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
+    // The file is read as loading reads it: its kind by the extension, by our own decoders.
+    if (!QFileInfo(fileName).isFile()) return {};
+    Picture picture;
     try {
-        return toQImage(readBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                          static_cast<std::size_t>(bytes.size()))));
+        picture.loadFromFile(QFile::encodeName(fileName).toStdString());
     } catch (const std::exception&) {
         // Not a picture the program can read: the pane shows none.
         return {};
     }
+    const Bitmap* bitmap = picture.bitmapIfAny();
+    return bitmap ? toQImage(*bitmap) : QImage();
 }
 
 } // namespace

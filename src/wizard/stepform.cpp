@@ -69,8 +69,9 @@ TForm2::TForm2(Application& application)
     CheckBox1 = &descendant<CheckBox>("CheckBox1");
     Button4 = &descendant<Button>("Button4");
 
-    for (FileDialog* dialog : {static_cast<FileDialog*>(&OpenDialog1), static_cast<FileDialog*>(&SaveDialog1)})
-        dialog->setFilter("Bitmaps (*.bmp)|*.bmp");
+    // Bitmaps stay the first entry, the one the dialog starts with; PNG and JPEG pictures load too.
+    OpenDialog1.setFilter("Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg");
+    SaveDialog1.setFilter("Bitmaps (*.bmp)|*.bmp");
     OpenDialog1.setTitle("Load Picture:");
     SaveDialog1.setTitle("Save SplashScreen:");
 }

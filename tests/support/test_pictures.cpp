@@ -44,6 +44,10 @@ Bitmap readBmpFile(const std::string& fileName) {
     return readBmp(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
+std::string fixturePicture(const std::string& name) {
+    return std::string(VELMORA_TEST_DATA_DIR) + "/pictures/" + name;
+}
+
 std::string asString(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 std::string readFileBytes(const std::string& fileName) {

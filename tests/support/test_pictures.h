@@ -23,6 +23,10 @@ void writeBmpFile(const std::string& fileName, const Bitmap& bitmap);
 // Reads a BMP file with the program's own reader.
 [[nodiscard]] Bitmap readBmpFile(const std::string& fileName);
 
+// The full path of a PNG or JPEG fixture (or its reference bitmap) that
+// tools/make_test_pictures.py made in tests/data/pictures.
+[[nodiscard]] std::string fixturePicture(const std::string& name);
+
 [[nodiscard]] std::string asString(const std::vector<std::uint8_t>& bytes);
 [[nodiscard]] std::string readFileBytes(const std::string& fileName);
 void writeFileBytes(const std::string& fileName, const std::string& bytes);

@@ -3,6 +3,7 @@
 #include "platform/file_io.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
+#include "platform/graphics/png_jpeg_reader.h"
 #include "platform/platform_error.h"
 
 #include <algorithm>
@@ -18,6 +19,21 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 } // namespace
+
+std::optional<PictureFileKind> pictureFileKind(std::string_view extension) {
+    struct KnownExtension {
+        std::string_view extension;
+        PictureFileKind kind;
+    };
+    static constexpr KnownExtension kKnown[] = {
+        {"bmp", PictureFileKind::Bmp},   {"png", PictureFileKind::Png},       {"jpg", PictureFileKind::Jpeg},
+        {"jpeg", PictureFileKind::Jpeg}, {"ico", PictureFileKind::Icon},      {"emf", PictureFileKind::Metafile},
+        {"wmf", PictureFileKind::Metafile},
+    };
+    for (const KnownExtension& known : kKnown)
+        if (equalsIgnoringCase(extension, known.extension)) return known.kind;
+    return std::nullopt;
+}
 
 std::string_view fileExtension(std::string_view fileName) {
     const std::size_t nameStart = fileName.find_last_of("/\\:");
@@ -66,18 +82,17 @@ Bitmap* Picture::bitmapIfAny() { return std::get_if<Bitmap>(&graphic_); }
 
 void Picture::loadFromFile(const std::string& fileName) {
     const std::string_view extension = fileExtension(fileName);
-    const bool isBitmap = equalsIgnoringCase(extension, "bmp");
-    const bool isIcon = equalsIgnoringCase(extension, "ico");
-    const bool isMetafile = equalsIgnoringCase(extension, "emf") || equalsIgnoringCase(extension, "wmf");
-    if (!isBitmap && !isIcon && !isMetafile) throw PlatformError::unknownPictureExtension(extension);
+    const std::optional<PictureFileKind> kind = pictureFileKind(extension);
+    if (!kind) throw PlatformError::unknownPictureExtension(extension);
 
     const std::vector<std::uint8_t> content = readWholeFile(fileName);
-    if (isBitmap)
-        graphic_ = readBmp(content);
-    else if (isIcon)
-        graphic_ = Icon{};
-    else
-        graphic_ = Metafile{};
+    switch (*kind) {
+    case PictureFileKind::Bmp: graphic_ = readBmp(content); break;
+    case PictureFileKind::Png: graphic_ = readPng(content); break;
+    case PictureFileKind::Jpeg: graphic_ = readJpeg(content); break;
+    case PictureFileKind::Icon: graphic_ = Icon{}; break;
+    case PictureFileKind::Metafile: graphic_ = Metafile{}; break;
+    }
     changed();
 }
 

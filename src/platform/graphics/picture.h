@@ -3,6 +3,7 @@
 #include "platform/graphics/bitmap.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -41,8 +42,8 @@ public:
     [[nodiscard]] Bitmap* bitmapIfAny();
 
     // Replaces the content by the graphic read from the file. The kind comes from the
-    // extension ("bmp", "ico", "emf", "wmf", any letter case); anything else throws
-    // "Unknown picture file extension (.<ext>)" without opening the file. On any failure the
+    // extension (pictureFileKind); anything else throws "Unknown picture file extension (.<ext>)"
+    // without opening the file. PNG and JPEG files become 24-bit bitmaps. On any failure the
     // picture keeps its previous content.
     void loadFromFile(const std::string& fileName);
 
@@ -68,6 +69,13 @@ private:
     std::variant<std::monostate, Bitmap, Icon, Metafile> graphic_;
     std::function<void()> onChange_;
 };
+
+// The kinds of file loadFromFile reads, each chosen by the file name's extension.
+enum class PictureFileKind { Bmp, Png, Jpeg, Icon, Metafile };
+
+// The kind a file extension (without its full stop) names, ignoring letter case: "bmp", "png",
+// "jpg" or "jpeg", "ico", "emf" or "wmf"; nothing for any other.
+[[nodiscard]] std::optional<PictureFileKind> pictureFileKind(std::string_view extension);
 
 // The extension of a file name: the part of its own name (behind the last "/", "\" or ":")
 // after its last full stop; empty when that name has no full stop.

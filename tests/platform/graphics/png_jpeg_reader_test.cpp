@@ -1,0 +1,148 @@
+// The PNG and JPEG readers on the fixtures of tools/make_test_pictures.py: every PNG decodes to
+// its expected bitmap exactly, every JPEG comes within a small tolerance of libjpeg-turbo's
+// decoding of the same file and of the picture it was made from, and damaged, mislabelled or
+// oversized files are refused with "Bitmap image is not valid".
+
+#include "platform/file_io.h"
+#include "platform/graphics/png_jpeg_reader.h"
+#include "platform/platform_error.h"
+#include "support/test_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+namespace {
+
+std::vector<std::uint8_t> fixtureBytes(const std::string& name) { return readWholeFile(fixturePicture(name)); }
+
+struct ChannelDifference {
+    int largest = 0;
+    double mean = 0;
+};
+
+// How far the two bitmaps' colours lie apart, channel by channel; they must have one size.
+ChannelDifference difference(const Bitmap& a, const Bitmap& b) {
+    ChannelDifference result;
+    long long total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Rgb p = a.colourAt(x, y);
+            const Rgb q = b.colourAt(x, y);
+            for (const int d : {p.red - q.red, p.green - q.green, p.blue - q.blue}) {
+                result.largest = std::max(result.largest, std::abs(d));
+                total += std::abs(d);
+            }
+        }
+    result.mean = static_cast<double>(total) / (3.0 * a.width() * a.height());
+    return result;
+}
+
+class PngFixture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PngFixture, DecodesExactlyToItsExpectedBitmap) {
+    const std::string name = GetParam();
+    const Bitmap decoded = readPng(fixtureBytes(name + ".png"));
+    const Bitmap expected = readBmpFile(fixturePicture(name + ".expected.bmp"));
+    EXPECT_EQ(decoded.pixelFormat(), PixelFormat::pf24bit);
+    ASSERT_EQ(decoded.width(), expected.width());
+    ASSERT_EQ(decoded.height(), expected.height());
+    EXPECT_EQ(decoded.pixelBytes().size(), expected.pixelBytes().size());
+    EXPECT_TRUE(std::equal(decoded.pixelBytes().begin(), decoded.pixelBytes().end(), expected.pixelBytes().begin()));
+}
+
+INSTANTIATE_TEST_SUITE_P(ColourTypes, PngFixture,
+                         ::testing::Values("rgb8", "rgb8_interlaced", "rgba8", "rgb16", "grey_alpha16", "grey4",
+                                           "palette4_transparent"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The rules the expected bitmaps follow, checked by hand on a few pixels of the fixtures.
+TEST(PngRules, AlphaIsLaidOnBlackAndSixteenBitChannelsKeepTheirTopByte) {
+    const Bitmap rgba = readPng(fixtureBytes("rgba8.png"));
+    EXPECT_EQ(rgba.colourAt(0, 0), (Rgb{0, 0, 0}));     // (0, 40, 255) at alpha 0
+    EXPECT_EQ(rgba.colourAt(1, 0), (Rgb{0, 0, 1}));     // (37, 53, 232) at alpha 1
+    EXPECT_EQ(rgba.colourAt(2, 0), (Rgb{37, 33, 104})); // (74, 66, 209) at alpha 127
+    EXPECT_EQ(rgba.colourAt(5, 0), (Rgb{185, 105, 140})); // alpha 255: unchanged
+
+    const Bitmap rgb16 = readPng(fixtureBytes("rgb16.png"));
+    EXPECT_EQ(rgb16.colourAt(1, 0), (Rgb{37, 53, 232})); // 0x25FF, 0x35FF, 0xE8FF: not rounded up
+}
+
+struct JpegCase {
+    const char* name;
+    double meanFromSource; // largest mean channel difference from the picture it was made from
+};
+
+class JpegFixture : public ::testing::TestWithParam<JpegCase> {};
+
+TEST_P(JpegFixture, ComesCloseToLibjpegTurboAndToItsSource) {
+    const std::string name = GetParam().name;
+    const Bitmap decoded = readJpeg(fixtureBytes(name + ".jpg"));
+    const Bitmap reference = readBmpFile(fixturePicture(name + ".djpeg.bmp"));
+    const Bitmap source = readBmpFile(fixturePicture(name + ".source.bmp"));
+    EXPECT_EQ(decoded.pixelFormat(), PixelFormat::pf24bit);
+    ASSERT_EQ(decoded.width(), source.width());
+    ASSERT_EQ(decoded.height(), source.height());
+    // Decoders may round the inverse transform, the upsampling and the colour conversion
+    // differently, by a step or two.
+    EXPECT_LE(difference(decoded, reference).largest, 3);
+    EXPECT_LE(difference(decoded, source).mean, GetParam().meanFromSource);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, JpegFixture,
+                         ::testing::Values(JpegCase{"colour420", 3.0}, JpegCase{"grey", 2.0},
+                                           JpegCase{"progressive", 3.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCase {
+    const char* description;
+    std::function<std::vector<std::uint8_t>()> file;
+    Bitmap (*reader)(std::span<const std::uint8_t>);
+};
+
+// A PNG whose header declares width x height and that ends right after it.
+std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (const std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (const std::uint8_t byte : {8, 2, 0, 0, 0, 0, 0, 0, 0}) file.push_back(byte); // RGB, 8 bits; CRC
+    return file;
+}
+
+class RefusedFile : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedFile, IsNotAValidBitmap) {
+    try {
+        static_cast<void>(GetParam().reader(GetParam().file()));
+        FAIL() << "decoded";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::InvalidBitmap);
+        EXPECT_STREQ(error.what(), "Bitmap image is not valid");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFile,
+    ::testing::Values(
+        RefusedCase{"PngCutInItsPixelData", [] { return fixtureBytes("damaged.png"); }, readPng},
+        RefusedCase{"JpegCutInItsHuffmanTables", [] { return fixtureBytes("damaged.jpg"); }, readJpeg},
+        RefusedCase{"JpegWithMoreThan256HuffmanCodes", [] { return fixtureBytes("huffman_overflow.jpg"); }, readJpeg},
+        RefusedCase{"EmptyPng", [] { return std::vector<std::uint8_t>{}; }, readPng},
+        RefusedCase{"EmptyJpeg", [] { return std::vector<std::uint8_t>{}; }, readJpeg},
+        // The extension names the kind: stb could decode these, but they are not what they say.
+        RefusedCase{"JpegReadAsPng", [] { return fixtureBytes("colour420.jpg"); }, readPng},
+        RefusedCase{"PngReadAsJpeg", [] { return fixtureBytes("rgb8.png"); }, readJpeg},
+        RefusedCase{"BmpReadAsPng", [] { return fixtureBytes("rgb8.expected.bmp"); }, readPng},
+        // One pixel past the bitmap bound of 16384 x 16384, and a side past it with one row.
+        RefusedCase{"PngBeyondTheBitmapBound", [] { return pngHeaderOnly(16385, 16384); }, readPng},
+        RefusedCase{"PngWiderThanTheBitmapBound", [] { return pngHeaderOnly(0x7FFFFFFF, 1); }, readPng},
+        RefusedCase{"PngOfNoPixels", [] { return pngHeaderOnly(0, 5); }, readPng}),
+    [](const auto& info) { return std::string(info.param.description); });
+
+} // namespace
+} // namespace velmora::testing
