@@ -98,10 +98,10 @@ TEST_F(ConvertCommand, InvalidBitmapLeavesAnExistingOutputAsItWas) {
 }
 
 TEST_F(ConvertCommand, UnknownExtensionIsReportedWithoutAFullStopAfterTheParenthesis) {
-    const CliRun run = runCli({"convert", folder.file("in.JPG"), folder.file("out.bmp")});
+    const CliRun run = runCli({"convert", folder.file("in.GIF"), folder.file("out.bmp")});
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errors, "Unknown picture file extension (.JPG)\n");
+    EXPECT_EQ(run.errors, "Unknown picture file extension (.GIF)\n");
 }
 
 TEST_F(ConvertCommand, OutputThatIsAFolderCannotBeCreated) {
