@@ -1,5 +1,7 @@
 #include "cli/batch_inputs.h"
 
+#include "platform/graphics/picture.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -19,11 +21,11 @@ std::string lowerCase(std::string text) {
 }
 
 bool isPictureName(const fs::path& name) {
+    // path::extension keeps its full stop, and is empty for a hidden file's name.
     const std::string extension = name.extension().string();
-    if (extension.size() < 2) return false;
-    const std::string kind = lowerCase(extension.substr(1));
-    return std::find(kBatchPictureExtensions.begin(), kBatchPictureExtensions.end(), kind) !=
-           kBatchPictureExtensions.end();
+    if (extension.empty()) return false;
+    const auto kind = pictureFileKind(std::string_view(extension).substr(1));
+    return kind == PictureFileKind::Bmp || kind == PictureFileKind::Png || kind == PictureFileKind::Jpeg;
 }
 
 std::runtime_error cannotOpenFolder(const std::string& folder, const std::error_code& error) {

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace velmora::cli {
-
-// The picture kinds batch takes, by file-name extension in any letter case.
-inline constexpr std::array<std::string_view, 4> kBatchPictureExtensions{"bmp", "png", "jpg", "jpeg"};
 
 // One picture of the input folder and the splash screen it becomes.
 struct BatchInput {
@@ -21,8 +16,10 @@ struct BatchInput {
     std::string sharesOutputWith;
 };
 
-// The pictures directly inside inFolder (regular files, or links to them, with one of the
-// extensions; sub-folders are not entered), sorted by name byte for byte. Throws
+// The pictures directly inside inFolder, sorted by name byte for byte: regular files, or links
+// to them, whose extension names a kind the picture loader reads as a bitmap (BMP, PNG, JPEG,
+// in any letter case); sub-folders are not entered, and names that are all extension (".png")
+// are hidden files, not pictures. Throws
 // std::runtime_error "Cannot open folder <inFolder>: <reason>" when the folder cannot be read.
 [[nodiscard]] std::vector<BatchInput> listBatchInputs(const std::string& inFolder, const std::string& outFolder);
 

@@ -60,8 +60,8 @@ struct OptionSet {
 class BatchMatchesCompose : public BatchTest, public ::testing::WithParamInterface<OptionSet> {};
 
 TEST_P(BatchMatchesCompose, EveryOutputIsByteForByteWhatComposeMakes) {
-    // Centred, wide, tall, barely too large, odd-sized and 15-bit pictures, more of them than
-    // threads, so several workers each compose more than one.
+    // Centred, wide, tall, barely too large, odd-sized and 15-bit BMP pictures, a JPEG and a
+    // PNG, more of them than threads, so several workers each compose more than one.
     addPicture("centred.bmp", 640, 480);
     addPicture("wide.bmp", 1200, 500);
     addPicture("tall.bmp", 301, 900);
@@ -72,6 +72,9 @@ TEST_P(BatchMatchesCompose, EveryOutputIsByteForByteWhatComposeMakes) {
     writeBmpFile(input("fifteen-bit.bmp"), fifteenBit);
     for (int i = 0; i < 4; ++i)
         addPicture("more" + std::to_string(i) + ".bmp", 850 + 17 * i, 620 + 5 * i);
+    const std::string fixtures = std::string(VELMORA_TEST_DATA_DIR) + "/pictures/";
+    fs::copy_file(fixtures + "colour420.jpg", input("photo.JPG"));
+    fs::copy_file(fixtures + "rgb8.png", input("screenshot.png"));
 
     const OptionSet& set = GetParam();
     std::vector<std::string> options = set.options;
@@ -80,9 +83,14 @@ TEST_P(BatchMatchesCompose, EveryOutputIsByteForByteWhatComposeMakes) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
     const std::vector<std::string> inputs = namesIn(inFolder());
-    ASSERT_EQ(namesIn(outFolder()), inputs); // each name.bmp made from name.bmp
+    std::vector<std::string> outputs;
     for (const std::string& name : inputs)
-        expectSameFile(readFileBytes(output(name)), composed(name, set.options), name);
+        outputs.push_back(fs::path(name).stem().string() + ".bmp");
+    std::sort(outputs.begin(), outputs.end());
+    ASSERT_EQ(namesIn(outFolder()), outputs);
+    for (const std::string& name : inputs)
+        expectSameFile(readFileBytes(output(fs::path(name).stem().string() + ".bmp")), composed(name, set.options),
+                       name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
