@@ -20,9 +20,12 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
+// Hidden files are passed over: besides being hidden they are often not pictures at all, such as
+// the "._photo.jpg" companions another system leaves beside each photo it copies.
 bool isPictureName(const fs::path& name) {
-    // path::extension keeps its full stop, and is empty for a hidden file's name.
-    const std::string extension = name.extension().string();
+    const std::string text = name.string();
+    if (text.empty() || text.front() == '.') return false;
+    const std::string extension = name.extension().string(); // with its full stop
     if (extension.empty()) return false;
     const auto kind = pictureFileKind(std::string_view(extension).substr(1));
     return kind == PictureFileKind::Bmp || kind == PictureFileKind::Png || kind == PictureFileKind::Jpeg;

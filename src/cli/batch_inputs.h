@@ -18,8 +18,8 @@ struct BatchInput {
 
 // The pictures directly inside inFolder, sorted by name byte for byte: regular files, or links
 // to them, whose extension names a kind the picture loader reads as a bitmap (BMP, PNG, JPEG,
-// in any letter case); sub-folders are not entered, and names that are all extension (".png")
-// are hidden files, not pictures. Throws
+// in any letter case); sub-folders are not entered, and hidden files (names that begin with a
+// full stop) are passed over. Throws
 // std::runtime_error "Cannot open folder <inFolder>: <reason>" when the folder cannot be read.
 [[nodiscard]] std::vector<BatchInput> listBatchInputs(const std::string& inFolder, const std::string& outFolder);
 

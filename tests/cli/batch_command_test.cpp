@@ -102,12 +102,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchTest, TakesThePicturesOfTheFolderInNameOrder) {
-    // Extensions in any case; other files and sub-folders are passed over.
+    // Extensions in any case; other files, hidden files and sub-folders are passed over.
     addPicture("b.BMP", 64, 48);
     addPicture("a.bmp", 64, 48);
     addPicture("c.Bmp", 64, 48);
     writeFileBytes(input("notes.txt"), "not a picture");
     writeFileBytes(input("bmp"), "no extension at all");
+    writeFileBytes(input("._a.bmp"), "what another system keeps beside a copied picture");
+    writeFileBytes(input(".png"), "hidden");
     fs::create_directories(input("sub.bmp"));
     fs::create_directories(input("sub"));
     writeBmpFile(input("sub/d.bmp"), patternBitmap(64, 48));
