@@ -5,10 +5,10 @@
 #include "cli/bitmap_output.h"
 #include "cli/command_line.h"
 #include "cli/compose_options.h"
-#include "cli/memory_reuse.h"
 #include "cli/parallel_work.h"
 #include "cli/splash_composition.h"
-#include "cli/terminal.h"
+#include "platform/system/console.h"
+#include "platform/system/memory.h"
 
 #include <filesystem>
 #include <iostream>

@@ -1,7 +1,7 @@
 #include "cli/bitmap_output.h"
 
 #include "cli/command_line.h"
-#include "platform/file_io.h"
+#include "platform/system/file_system.h"
 #include "platform/graphics/bmp_writer.h"
 
 namespace velmora::cli {
@@ -18,7 +18,7 @@ void writeBitmapAt(Bitmap bitmap, PixelFormat format, const std::string& fileNam
         bitmap.setPalette({});
         bitmap.setHeaderForm(HeaderForm::Info);
     }
-    replaceFileAtomically(fileName, encodeBmp(bitmap));
+    writeFileSafely(fileName, encodeBmp(bitmap));
 }
 
 } // namespace velmora::cli

@@ -3,6 +3,7 @@
 #include "cli/bitmap_output.h"
 #include "cli/command_line.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/system/file_system.h"
 
 #include <array>
 #include <optional>
@@ -22,7 +23,7 @@ enum class FitMode {
 // The choices compose and batch share: the steps a user takes in the wizard between loading
 // the picture and saving. The defaults are a first run's.
 struct ComposeOptions {
-    std::string dataFolder = "./VMR-data";
+    std::string dataFolder = joinPath(".", "VMR-data");
     std::optional<int> x;
     std::optional<int> y;
     std::optional<int> publisherY;

@@ -6,8 +6,8 @@
 #include "cli/compose_command.h"
 #include "cli/convert_command.h"
 #include "platform/error_text.h"
+#include "platform/system/program_arguments.h"
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <span>
@@ -48,7 +48,7 @@ int usageError(std::string_view problem) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const std::vector<std::string> arguments = velmora::programArguments(argc, argv);
     if (arguments.empty()) return usageError("no command given");
     if (arguments.front() == "--help" || arguments.front() == "-h") {
         printUsage(std::cout);

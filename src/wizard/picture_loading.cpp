@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "platform/dialogs/message_dialogs.h"
+#include "platform/system/file_system.h"
 
 namespace velmora {
 namespace {
@@ -24,11 +25,11 @@ void loadAs24Bit(Image& slot, const std::string& fileName) {
 } // namespace
 
 void TForm2::loadStockPictures() {
-    const std::string blankCanvas = paths_.dataFolder + "/empty_pic.bmp";
+    const std::string blankCanvas = joinPath(paths_.dataFolder, "empty_pic.bmp");
     loadAs24Bit(*Form1->mainpic, blankCanvas);
     loadAs24Bit(*Form1->empty, blankCanvas);
-    loadAs24Bit(*Form1->mspic, paths_.dataFolder + "/msfs2002_logo.bmp");
-    loadAs24Bit(*Form1->mslogo, paths_.dataFolder + "/ms_logo.bmp");
+    loadAs24Bit(*Form1->mspic, joinPath(paths_.dataFolder, "msfs2002_logo.bmp"));
+    loadAs24Bit(*Form1->mslogo, joinPath(paths_.dataFolder, "ms_logo.bmp"));
 }
 
 void TForm2::Button7Click(Control&) {

@@ -12,6 +12,7 @@
 #include "platform/dialogs/file_dialog.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture.h"
+#include "platform/system/file_system.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +24,7 @@ namespace velmora {
 struct WizardPaths {
     // The stock pictures' folder, relative to the current folder; messages show the paths
     // built from it as they are.
-    std::string dataFolder = "./VMR-data";
+    std::string dataFolder = joinPath(".", "VMR-data");
     // The settings file; "" means the user's configuration folder.
     std::string settingsFile;
 };

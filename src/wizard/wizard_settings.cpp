@@ -1,7 +1,7 @@
 #include "wizard/stepform.h"
 
 #include "platform/ini/ini_file.h"
-#include "platform/ini/settings_location.h"
+#include "platform/system/settings_location.h"
 
 namespace velmora {
 namespace {

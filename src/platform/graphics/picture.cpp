@@ -1,6 +1,6 @@
 #include "platform/graphics/picture.h"
 
-#include "platform/file_io.h"
+#include "platform/system/file_system.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/png_jpeg_reader.h"
@@ -85,7 +85,9 @@ void Picture::loadFromFile(const std::string& fileName) {
     const std::optional<PictureFileKind> kind = pictureFileKind(extension);
     if (!kind) throw PlatformError::unknownPictureExtension(extension);
 
-    const std::vector<std::uint8_t> content = readWholeFile(fileName);
+    // No picture file of any kind can usefully be longer than the largest BMP file: every kind
+    // decodes into a bitmap of the same bounded size, and PNG and JPEG compress.
+    const std::vector<std::uint8_t> content = readFileUpTo(fileName, kMaxBmpFileBytes);
     switch (*kind) {
     case PictureFileKind::Bmp: graphic_ = readBmp(content); break;
     case PictureFileKind::Png: graphic_ = readPng(content); break;
@@ -99,7 +101,7 @@ void Picture::loadFromFile(const std::string& fileName) {
 void Picture::saveToFile(const std::string& fileName) const {
     const Bitmap* held = bitmapIfAny();
     if (!held) return;
-    replaceFileAtomically(fileName, encodeBmp(*held));
+    writeFileSafely(fileName, encodeBmp(*held));
 }
 
 void Picture::assignBitmap(const Bitmap& bitmap) {

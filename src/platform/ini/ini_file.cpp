@@ -1,13 +1,10 @@
 #include "platform/ini/ini_file.h"
 
-#include "platform/file_io.h"
 #include "platform/platform_error.h"
+#include "platform/system/file_system.h"
 #include "platform/whole_number.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <sys/stat.h>
 #include <vector>
 
 namespace velmora {
@@ -99,9 +96,13 @@ std::string_view upToLineBreak(std::string_view text) {
     return text.substr(0, text.find_first_of("\r\n"));
 }
 
+// Far more than six settings of at most 2047 characters each can take; a larger file is not one
+// this program wrote, and reading it whole would let it cost any amount of memory.
+constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{1} << 20;
+
 std::string readFileOrEmpty(const std::string& path) {
     try {
-        const std::vector<std::uint8_t> bytes = readWholeFile(path);
+        const std::vector<std::uint8_t> bytes = readFileUpTo(path, kMaxSettingsFileBytes);
         return {bytes.begin(), bytes.end()};
     } catch (const PlatformError&) {
         return {};
@@ -109,24 +110,13 @@ std::string readFileOrEmpty(const std::string& path) {
 }
 
 // The current content for a rewrite: empty when the file does not exist yet. Anything else
-// that stops the file from being read (a directory in its place, a file without read access)
-// throws, because rewriting would then lose what the file holds.
+// that stops the file from being read whole (a directory in its place, a file without read
+// access, one too large to be ours) throws, because rewriting would then lose what it holds.
 std::string contentToRewrite(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        if (errno == ENOENT) return {};
-        throw PlatformError::cannotOpenFile(path);
-    }
-    const std::vector<std::uint8_t> bytes = readWholeFile(path);
+    if (pathKind(path) == PathKind::Missing) return {};
+    const std::vector<std::uint8_t> bytes = readFileUpTo(path, kMaxSettingsFileBytes + 1);
+    if (bytes.size() > kMaxSettingsFileBytes) throw PlatformError::cannotOpenFile(path);
     return {bytes.begin(), bytes.end()};
-}
-
-void createFolderOf(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) return;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) throw PlatformError::cannotCreateFile(folder.string());
 }
 
 std::string withKeySet(std::string_view content, std::string_view section, std::string_view key,
@@ -176,7 +166,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         createFolderOf(path_);
         const std::string content = withKeySet(contentToRewrite(path_), upToLineBreak(section),
                                                upToLineBreak(key), upToLineBreak(value));
-        replaceFileAtomically(path_, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+        writeFileSafely(path_, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
     } catch (const PlatformError&) {
         throw PlatformError::unableToWriteIni(displayName_);
     }

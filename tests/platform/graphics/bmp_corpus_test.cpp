@@ -2,7 +2,7 @@
 // files are decoded or refused as the table below records, and b/ files are refused with one
 // of the system's messages or decoded without touching memory outside the bitmap.
 
-#include "platform/file_io.h"
+#include "platform/system/file_system.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/platform_error.h"
 
@@ -23,7 +23,7 @@ namespace {
 const std::filesystem::path kCorpus = std::filesystem::path(VELMORA_TEST_DATA_DIR) / "bmpsuite";
 
 Bitmap readCorpusFile(const std::string& name) {
-    return readBmp(readWholeFile((kCorpus / name).string()));
+    return readBmp(readFileUpTo((kCorpus / name).string(), kMaxBmpFileBytes));
 }
 
 struct Reference {
@@ -35,7 +35,7 @@ struct Reference {
 // A binary PPM as the corpus stores it: "P6\n<width> <height>\n255\n", then R, G, B per pixel.
 Reference readReference(const std::string& bmpName) {
     const std::string ppmName = bmpName.substr(0, bmpName.size() - 4) + ".ppm";
-    const std::vector<std::uint8_t> bytes = readWholeFile((kCorpus / ppmName).string());
+    const std::vector<std::uint8_t> bytes = readFileUpTo((kCorpus / ppmName).string(), kMaxBmpFileBytes);
     std::istringstream header(
         std::string(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 32)));
     std::string magic;

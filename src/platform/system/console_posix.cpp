@@ -1,9 +1,9 @@
-#include "cli/terminal.h"
+#include "platform/system/console.h"
 
 #include <unistd.h>
 
-namespace velmora::cli {
+namespace velmora {
 
 bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
-} // namespace velmora::cli
+} // namespace velmora

@@ -1,4 +1,4 @@
-#include "platform/ini/settings_location.h"
+#include "platform/system/settings_location.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "cli/memory_reuse.h"
+#include "platform/system/memory.h"
 
-// Any C library header tells whether this is glibc.
+// Any C library header tells whether this is glibc; other C libraries have no such setting.
 #include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-namespace velmora::cli {
+namespace velmora {
 
 void keepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
@@ -19,4 +19,4 @@ void keepFreedMemoryForReuse() {
 #endif
 }
 
-} // namespace velmora::cli
+} // namespace velmora

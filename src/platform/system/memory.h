@@ -1,6 +1,6 @@
 #pragma once
 
-namespace velmora::cli {
+namespace velmora {
 
 // Asks the C library's allocator to keep the memory of freed pictures for the next ones instead
 // of handing it back to the system. Every picture of a batch needs the same few large buffers
@@ -9,4 +9,4 @@ namespace velmora::cli {
 // setting.
 void keepFreedMemoryForReuse();
 
-} // namespace velmora::cli
+} // namespace velmora

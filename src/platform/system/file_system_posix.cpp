@@ -1,9 +1,11 @@
-#include "platform/file_io.h"
+#include "platform/system/file_system.h"
 
 #include "platform/platform_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +56,16 @@ mode_t permissionsForNewFile() {
 
 } // namespace
 
-std::vector<std::uint8_t> readWholeFile(const std::string& fileName) {
+PathKind pathKind(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? PathKind::Missing : PathKind::Inaccessible;
+    if (S_ISREG(status.st_mode)) return PathKind::RegularFile;
+    if (S_ISDIR(status.st_mode)) return PathKind::Directory;
+    return PathKind::Other;
+}
+
+std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_t maxBytes) {
     FileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.valid()) throw PlatformError::cannotOpenFile(fileName);
     struct stat status {};
@@ -62,10 +73,12 @@ std::vector<std::uint8_t> readWholeFile(const std::string& fileName) {
         throw PlatformError::cannotOpenFile(fileName);
 
     std::vector<std::uint8_t> content;
-    if (status.st_size > 0) content.reserve(static_cast<std::size_t>(status.st_size));
+    if (status.st_size > 0)
+        content.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), maxBytes)));
     std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+    while (content.size() < maxBytes) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, maxBytes - content.size()));
+        const ssize_t got = ::read(file.get(), chunk, wanted);
         if (got < 0) {
             if (errno == EINTR) continue;
             throw PlatformError::streamReadError();
@@ -76,7 +89,7 @@ std::vector<std::uint8_t> readWholeFile(const std::string& fileName) {
     return content;
 }
 
-void replaceFileAtomically(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes) {
     struct stat target {};
     if (::stat(fileName.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
         throw PlatformError::cannotCreateFile(fileName);
@@ -99,5 +112,15 @@ void replaceFileAtomically(const std::string& fileName, std::span<const std::uin
         throw PlatformError::cannotCreateFile(fileName);
     }
 }
+
+void createFolderOf(const std::string& fileName) {
+    const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+    if (folder.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw PlatformError::cannotCreateFile(folder.string());
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 } // namespace velmora
