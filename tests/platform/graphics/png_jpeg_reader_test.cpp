@@ -3,9 +3,10 @@
 // decoding of the same file and of the picture it was made from, and damaged, mislabelled or
 // oversized files are refused with "Bitmap image is not valid".
 
-#include "platform/file_io.h"
+#include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/png_jpeg_reader.h"
 #include "platform/platform_error.h"
+#include "platform/system/file_system.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,9 @@
 namespace velmora::testing {
 namespace {
 
-std::vector<std::uint8_t> fixtureBytes(const std::string& name) { return readWholeFile(fixturePicture(name)); }
+std::vector<std::uint8_t> fixtureBytes(const std::string& name) {
+    return readFileUpTo(fixturePicture(name), kMaxBmpFileBytes);
+}
 
 struct ChannelDifference {
     int largest = 0;
