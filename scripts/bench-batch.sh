@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Times `velmora-cli batch --fit fill` on 100 pictures of 1920 x 1080 beside ImageMagick doing the
 # same fill-and-crop to 800 x 600 one file at a time, two files at once (xargs -P2), both in one
-# hyperfine run. Goal: batch at least 3x faster. KIND is the input format, bmp (default) or jpg.
+# hyperfine run. Goal: batch at least 3x faster. KIND is the input format, jpg (default, as
+# people's pictures mostly are) or bmp.
 # Measure a Release build on a quiet machine: both sides use every core.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
-  echo "usage: $0 BUILD_DIR [bmp|jpg] [runs]" >&2
+  echo "usage: $0 BUILD_DIR [jpg|bmp] [runs]" >&2
   exit 2
 fi
 cli="$(realpath "$1")/src/cli/velmora-cli"
-kind="${2:-bmp}"
+kind="${2:-jpg}"
 runs="${3:-5}"
 data="$(realpath "$(dirname "$0")/..")/VMR-data"
 # Debian's ImageMagick 6 itself, whatever else is first on the PATH.
