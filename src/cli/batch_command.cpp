@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace velmora::cli {
@@ -73,11 +74,11 @@ std::optional<std::string> makeSplashScreen(const BatchInput& input, const Batch
     if (!request.overwrite && outputExists(input.output))
         return input.output + " already exists; give --overwrite to replace it";
     try {
-        const Bitmap canvas = composeSplashScreen(input.path, request.options);
+        Bitmap canvas = composeSplashScreen(input.path, request.options);
         // One write at a time: the write helper briefly changes the process-wide file-creation
         // mask to read it, which two threads at once could leave cleared.
         const std::lock_guard lock(writing);
-        writeBitmapAt(canvas, request.options.format, input.output);
+        writeBitmapAt(std::move(canvas), request.options.format, input.output);
     } catch (const std::exception& error) {
         return error.what();
     }
