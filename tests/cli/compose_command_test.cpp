@@ -176,7 +176,8 @@ TEST_F(ComposeErrorsTest, FailuresPrintTheProgramsMessage) {
     const Case cases[] = {
         {{"compose", userPicture, out, "--data", folder.file("none")}, 1,
          "Cannot open file " + folder.file("none") + "/empty_pic.bmp.\n"},
-        {{"compose", folder.file("none.bmp"), out}, 1, "Cannot open file " + folder.file("none.bmp") + ".\n"},
+        {{"compose", folder.file("none.bmp"), out, "--data", dataFolder()}, 1,
+         "Cannot open file " + folder.file("none.bmp") + ".\n"},
         {{"compose", userPicture, out, "--opacity", "101"}, 2, ""},
         {{"compose", userPicture, out, "--x", "ten"}, 2, ""},
         {{"compose", userPicture, out, "--stretch=yes"}, 2, ""},
