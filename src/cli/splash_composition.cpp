@@ -8,6 +8,8 @@
 #include "wizard/stepform.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace velmora::cli {
 namespace {
