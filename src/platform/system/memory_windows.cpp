@@ -2,7 +2,8 @@
 
 namespace velmora {
 
-// The Windows heap has no setting of this kind: it keeps freed blocks for reuse by itself.
+// The Windows heap has no setting for when it hands large blocks back to the system, so there is
+// nothing to ask for here.
 void keepFreedMemoryForReuse() {}
 
 } // namespace velmora
