@@ -20,6 +20,7 @@ public:
     void Button1Click(Control& sender);
 };
 
-extern TForm3* Form3;
+// Per thread, as the wizard is (see Form2).
+extern thread_local TForm3* Form3;
 
 } // namespace velmora

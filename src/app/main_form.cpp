@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-TForm1* Form1 = nullptr;
+thread_local TForm1* Form1 = nullptr;
 
 TForm1::TForm1(Application&) : Form("TForm1") {
     HandlerTable handlers;

@@ -26,6 +26,7 @@ public:
     void FormActivate(Control& sender);
 };
 
-extern TForm1* Form1;
+// Per thread, as the wizard is (see Form2).
+extern thread_local TForm1* Form1;
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 // velmora-cli: the program's picture routines on the command line, without a window.
 
 #include "cli/command_line.h"
+#include "cli/batch_command.h"
 #include "cli/blend_command.h"
 #include "cli/compose_command.h"
 #include "cli/convert_command.h"
@@ -31,6 +32,7 @@ constexpr Command kCommands[] = {
     {"convert", velmora::cli::kConvertUsage, velmora::cli::runConvert},
     {"compose", velmora::cli::kComposeUsage, velmora::cli::runCompose},
     {"blend", velmora::cli::kBlendUsage, velmora::cli::runBlend},
+    {"batch", velmora::cli::kBatchUsage, velmora::cli::runBatch},
 };
 
 void printUsage(std::ostream& out) {

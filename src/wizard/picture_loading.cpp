@@ -44,6 +44,7 @@ void TForm2::Button7Click(Control&) {
     // "Next >" comes on before the picture is read, so it is on even when reading fails.
     if (!Edit1->text().empty()) Button2->setEnabled(true);
     loadAs24Bit(fitted, Edit1->text());
+    if (pictureAdjustment_) pictureAdjustment_(fitted.picture());
 
     const int width = fitted.picture().width();
     const int height = fitted.picture().height();

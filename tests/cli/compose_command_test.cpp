@@ -98,6 +98,93 @@ TEST_F(ComposeErrorsTest, LargePictureNeedsStretch) {
     EXPECT_EQ(std::filesystem::file_size(out), 54U + 800U * 600U * 3U);
 }
 
+// compose --fit on pictures whose expected canvas can be worked out by hand. Opacity 0 and no
+// stamp leave the fitted picture alone on the canvas, and 24 bits keep its bytes exact.
+class ComposeFitTest : public WizardTest {
+protected:
+    // 1600 x 600, every pixel's channels derived from its position.
+    static Rgb widePixel(int x, int y) {
+        return {static_cast<std::uint8_t>(x % 251), static_cast<std::uint8_t>(y % 241),
+                static_cast<std::uint8_t>((x * 3 + y * 7) % 256)};
+    }
+
+    void SetUp() override {
+        WizardTest::SetUp();
+        Bitmap wide(1600, 600, PixelFormat::pf24bit);
+        for (int y = 0; y < wide.height(); ++y)
+            for (int x = 0; x < wide.width(); ++x) setPixel(wide, x, y, widePixel(x, y));
+        widePicture = folder.file("wide.bmp");
+        writeBmpFile(widePicture, wide);
+    }
+
+    Bitmap composeAlone(const std::string& picture, const std::vector<std::string>& fitOptions) {
+        std::vector<std::string> arguments{"compose",    picture,   folder.file("out.bmp"), "--data", dataFolder(),
+                                           "--opacity", "0",       "--no-stamp",          "--depth", "24"};
+        arguments.insert(arguments.end(), fitOptions.begin(), fitOptions.end());
+        const CliRun run = runCli(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        return readBmpFile(folder.file("out.bmp"));
+    }
+
+    std::string widePicture;
+};
+
+TEST_F(ComposeFitTest, FillKeepsTheHeightAndCropsBothSidesAlike) {
+    // 1600 x 600 covers the canvas at its own size: 400 columns come off each side.
+    const Bitmap canvas = composeAlone(widePicture, {"--fit", "fill"});
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            ASSERT_EQ(canvas.colourAt(x, y), widePixel(x + 400, y)) << x << "," << y;
+}
+
+TEST_F(ComposeFitTest, FitHalvesAndCentresOnTheBlankCanvas) {
+    // Halved to 800 x 300, each pixel the mean of a 2 x 2 block rounded half up, drawn at (0, 150).
+    const Bitmap canvas = composeAlone(widePicture, {"--fit", "fit"});
+    const auto mean = [](int a, int b, int c, int d) { return static_cast<std::uint8_t>((a + b + c + d + 2) / 4); };
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            Rgb expected = kBlankColour;
+            if (y >= 150 && y < 450) {
+                const int sx = 2 * x;
+                const int sy = 2 * (y - 150);
+                const Rgb p[] = {widePixel(sx, sy), widePixel(sx + 1, sy), widePixel(sx, sy + 1),
+                                 widePixel(sx + 1, sy + 1)};
+                expected = {mean(p[0].red, p[1].red, p[2].red, p[3].red),
+                            mean(p[0].green, p[1].green, p[2].green, p[3].green),
+                            mean(p[0].blue, p[1].blue, p[2].blue, p[3].blue)};
+            }
+            ASSERT_EQ(canvas.colourAt(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(ComposeFitTest, StretchIsTheWizardsStretchUnderBothNames) {
+    // Every other column of the 1600-wide picture, rows as they are (nearest pixel, no averaging).
+    const Bitmap canvas = composeAlone(widePicture, {"--fit", "stretch"});
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            ASSERT_EQ(canvas.colourAt(x, y), widePixel(2 * x, y)) << x << "," << y;
+    EXPECT_EQ(composeAlone(widePicture, {"--stretch"}), canvas);
+}
+
+TEST_F(ComposeFitTest, PicturesThatFitAreCentredWhateverTheFit) {
+    const Bitmap centred = composeAlone(userPicture, {});
+    for (const char* fit : {"stretch", "fill", "fit"})
+        EXPECT_EQ(composeAlone(userPicture, {"--fit", fit}), centred) << fit;
+}
+
+TEST_F(ComposeFitTest, RefusesUnknownOrContradictoryFits) {
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"--fit", "crop"}, {"--fit", "fill", "--stretch"}, {"--fit"}}) {
+        std::vector<std::string> arguments{"compose", widePicture, folder.file("out.bmp"), "--data", dataFolder()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const CliRun run = runCli(arguments);
+        EXPECT_EQ(run.exitCode, 2) << options.front();
+        EXPECT_NE(run.errors.find("usage:"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(folder.file("out.bmp")));
+    }
+}
+
 TEST_F(ComposeErrorsTest, FailuresPrintTheProgramsMessage) {
     const std::string out = folder.file("out.bmp");
     struct Case {
@@ -108,7 +195,8 @@ TEST_F(ComposeErrorsTest, FailuresPrintTheProgramsMessage) {
     const Case cases[] = {
         {{"compose", userPicture, out, "--data", folder.file("none")}, 1,
          "Cannot open file " + joinPath(folder.file("none"), "empty_pic.bmp") + ".\n"},
-        {{"compose", folder.file("none.bmp"), out}, 1, "Cannot open file " + folder.file("none.bmp") + ".\n"},
+        {{"compose", folder.file("none.bmp"), out, "--data", dataFolder()}, 1,
+         "Cannot open file " + folder.file("none.bmp") + ".\n"},
         {{"compose", userPicture, out, "--opacity", "101"}, 2, ""},
         {{"compose", userPicture, out, "--x", "ten"}, 2, ""},
         {{"compose", userPicture, out, "--stretch=yes"}, 2, ""},

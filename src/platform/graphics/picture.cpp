@@ -85,6 +85,8 @@ void Picture::loadFromFile(const std::string& fileName) {
     const std::optional<PictureFileKind> kind = pictureFileKind(extension);
     if (!kind) throw PlatformError::unknownPictureExtension(extension);
 
+    // No picture file of any kind can usefully be longer than the largest BMP file: every kind
+    // decodes into a bitmap of the same bounded size, and PNG and JPEG compress.
     const std::vector<std::uint8_t> content = readFileUpTo(fileName, kMaxBmpFileBytes);
     switch (*kind) {
     case PictureFileKind::Bmp: graphic_ = readBmp(content); break;

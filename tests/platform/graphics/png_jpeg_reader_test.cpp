@@ -4,9 +4,9 @@
 // oversized files are refused with "Bitmap image is not valid".
 
 #include "platform/graphics/bmp_reader.h"
-#include "platform/system/file_system.h"
 #include "platform/graphics/png_jpeg_reader.h"
 #include "platform/platform_error.h"
+#include "platform/system/file_system.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@
 namespace velmora::testing {
 namespace {
 
-std::vector<std::uint8_t> fixtureBytes(const std::string& name) { return readFileUpTo(fixturePicture(name), kMaxBmpFileBytes); }
+std::vector<std::uint8_t> fixtureBytes(const std::string& name) {
+    return readFileUpTo(fixturePicture(name), kMaxBmpFileBytes);
+}
 
 struct ChannelDifference {
     int largest = 0;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora::cli {
+
+// One picture of the input folder and the splash screen it becomes.
+struct BatchInput {
+    std::string name;   // the file's own name, as messages show it
+    std::string path;   // the input folder joined with the name
+    std::string output; // OUTFOLDER/<name without its extension>.bmp
+    // The name of an earlier input with the same output (a.jpg before a.png), compared without
+    // regard to letter case so that the outcome is the same on a case-blind file system; empty
+    // when the output is this input's alone.
+    std::string sharesOutputWith;
+};
+
+// The pictures directly inside inFolder, sorted by name byte for byte: regular files, or links
+// to them, whose extension names a kind the picture loader reads as a bitmap (BMP, PNG, JPEG,
+// in any letter case); sub-folders are not entered, and hidden files (names that begin with a
+// full stop) are passed over. Throws
+// std::runtime_error "Cannot open folder <inFolder>: <reason>" when the folder cannot be read.
+[[nodiscard]] std::vector<BatchInput> listBatchInputs(const std::string& inFolder, const std::string& outFolder);
+
+} // namespace velmora::cli

@@ -1,0 +1,9 @@
+#include "platform/system/memory.h"
+
+namespace velmora {
+
+// The Windows heap has no setting for when it hands large blocks back to the system, so there is
+// nothing to ask for here.
+void keepFreedMemoryForReuse() {}
+
+} // namespace velmora
