@@ -8,6 +8,8 @@
 namespace velmora::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 // Byte for byte, without printing a megabyte of bytes when they differ.
 void expectSameFile(const std::string& actual, const std::string& expected, const std::string& what) {
     if (actual == expected) return;
