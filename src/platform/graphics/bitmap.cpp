@@ -64,16 +64,17 @@ std::span<std::uint8_t> Bitmap::pixelBytes() {
 }
 
 std::span<std::uint8_t> Bitmap::rowBytes(RowRange rows) {
-    if (rows.first < 0 || rows.end > height_ || rows.end < rows.first) throw PlatformError::scanLineOutOfRange();
+    if (rows.first < 0 || rows.end > height_ || rows.end < rows.first)
+        throw PlatformError::scanLineOutOfRange();
     rowsWithData_.mark(rows.first, rows.end, height_);
     return pixels_.bytes().subspan(rowSize_ * static_cast<std::size_t>(rows.first),
                                    rowSize_ * static_cast<std::size_t>(rows.end - rows.first));
 }
 
 bool operator==(const Bitmap& a, const Bitmap& b) {
-    return a.width_ == b.width_ && a.height_ == b.height_ && a.format_ == b.format_ && a.rowSize_ == b.rowSize_ &&
-           a.pixels_ == b.pixels_ && a.palette_ == b.palette_ && a.masks_ == b.masks_ &&
-           a.transparent_ == b.transparent_ && a.headerForm_ == b.headerForm_;
+    return a.width_ == b.width_ && a.height_ == b.height_ && a.format_ == b.format_ &&
+           a.rowSize_ == b.rowSize_ && a.pixels_ == b.pixels_ && a.palette_ == b.palette_ &&
+           a.masks_ == b.masks_ && a.transparent_ == b.transparent_ && a.headerForm_ == b.headerForm_;
 }
 
 Rgb Bitmap::colourAt(int x, int y) const {

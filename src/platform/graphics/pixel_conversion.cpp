@@ -215,8 +215,10 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
 
     if (format_ == PixelFormat::pf24bit) {
         const RowReducer reduceRow = fastestRowReducer();
-        for (std::size_t y = 0; y < rows; ++y)
-            if (!skipped(y)) reduceRow(pixels_.data() + y * rowSize_, count, converted.data() + y * targetRowSize);
+        for (std::size_t y = 0; y < rows; ++y) {
+            if (skipped(y)) continue;
+            reduceRow(pixels_.data() + y * rowSize_, count, converted.data() + y * targetRowSize);
+        }
     } else {
         // Every other source passes through 24-bit colours; straight into the target when
         // that is pf24bit, through one scratch row when it is pf15bit.
