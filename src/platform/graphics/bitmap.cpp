@@ -75,7 +75,8 @@ std::span<std::uint8_t> Bitmap::rowPart(int y, ByteSpan bytes) {
     if (y < 0 || y >= height_ || bytes.end > rowSize_ || bytes.end < bytes.first)
         throw PlatformError::scanLineOutOfRange();
     rowsWithData_.mark(y, bytes, height_);
-    return pixels_.bytes().subspan(rowSize_ * static_cast<std::size_t>(y) + bytes.first, bytes.end - bytes.first);
+    return pixels_.bytes().subspan(rowSize_ * static_cast<std::size_t>(y) + bytes.first,
+                                   bytes.end - bytes.first);
 }
 
 bool operator==(const Bitmap& a, const Bitmap& b) {

@@ -219,7 +219,8 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
     // Every other source passes through 24-bit colours; straight into the target when that is
     // pf24bit, through one scratch row when it is pf15bit.
     const bool throughScratch = format_ != PixelFormat::pf24bit && target == PixelFormat::pf15bit;
-    std::vector<std::uint8_t> scratch(throughScratch ? static_cast<std::size_t>(width_) * kBytesPerPixel24 : 0);
+    std::vector<std::uint8_t> scratch(throughScratch ? static_cast<std::size_t>(width_) * kBytesPerPixel24
+                                                     : 0);
 
     for (int y = 0; y < rows; ++y) {
         const ByteSpan written = wholeRows ? ByteSpan{0, rowSize_} : bytesWithData(y);
@@ -241,7 +242,8 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
             decodeRowTo24(layout, source, static_cast<int>(count), scratch.data());
             reduceRow24To15Portable(scratch.data(), count, out);
         }
-        if (!wholeRows) convertedWithData.mark(y, {firstPixel * targetBytes, endPixel * targetBytes}, height_);
+        if (!wholeRows)
+            convertedWithData.mark(y, {firstPixel * targetBytes, endPixel * targetBytes}, height_);
     }
 
     format_ = target;
