@@ -242,7 +242,10 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
             decodeRowTo24(layout, source, static_cast<int>(count), scratch.data());
             reduceRow24To15Portable(scratch.data(), count, out);
         }
-        if (!wholeRows)
+        if (wholeRows) continue;
+        if (written.first == 0 && written.end == rowSize_)
+            convertedWithData.markRows(y, y + 1, height_);
+        else
             convertedWithData.mark(y, {firstPixel * targetBytes, endPixel * targetBytes}, height_);
     }
 

@@ -24,8 +24,14 @@ void RowMarks::markRows(int first, int end, int height) {
         markAll();
         return;
     }
-    for (int row = std::max(first, 0); row < std::min(end, height); ++row)
-        mark(row, {0, kWholeRow}, height);
+    rows_.resize(static_cast<std::size_t>(height));
+    for (int row = std::max(first, 0); row < std::min(end, height); ++row) {
+        Span& span = rows_[static_cast<std::size_t>(row)];
+        if (span.first == 0 && span.end == kWholeRow) continue;
+        span = {0, kWholeRow};
+        ++wholeRows_;
+    }
+    if (wholeRows_ == height) markAll();
 }
 
 ByteSpan RowMarks::marked(int row, std::size_t rowSize) const {

@@ -25,6 +25,7 @@ public:
     void markAll() {
         all_ = true;
         rows_.clear();
+        rows_.shrink_to_fit();
     }
 
     // The bytes of the row that may be non-zero, within a row of rowSize bytes.
@@ -43,6 +44,8 @@ private:
 
     bool all_ = false;
     std::vector<Span> rows_;
+    // Rows marked whole so far; once every row is, the per-row spans give way to all_.
+    int wholeRows_ = 0;
 };
 
 } // namespace velmora
