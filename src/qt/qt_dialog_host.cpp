@@ -98,7 +98,8 @@ std::optional<std::string> QtDialogHost::savePicture(const FileDialogRequest& re
     return runPictureDialog(request, QFileDialog::AcceptSave);
 }
 
-ModalResult QtDialogHost::askQuestion(const std::string& caption, const std::string& text, QuestionButtons buttons) {
+ModalResult QtDialogHost::askQuestion(const std::string& caption, const std::string& text,
+                                      QuestionButtons buttons) {
     QMessageBox box(QMessageBox::Question, qtText(caption), qtText(text), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);

@@ -53,7 +53,7 @@ std::span<const std::uint8_t> Bitmap::scanLine(int y) const {
 
 std::span<std::uint8_t> Bitmap::scanLine(int y) {
     const std::span<const std::uint8_t> row = std::as_const(*this).scanLine(y);
-    rowsWithData_.mark(y, y + 1, height_);
+    rowsWithData_.markRows(y, y + 1, height_);
     // The bytes are this bitmap's own; only the const view above checked the index.
     return {const_cast<std::uint8_t*>(row.data()), row.size()};
 }
@@ -64,16 +64,25 @@ std::span<std::uint8_t> Bitmap::pixelBytes() {
 }
 
 std::span<std::uint8_t> Bitmap::rowBytes(RowRange rows) {
-    if (rows.first < 0 || rows.end > height_ || rows.end < rows.first) throw PlatformError::scanLineOutOfRange();
-    rowsWithData_.mark(rows.first, rows.end, height_);
+    if (rows.first < 0 || rows.end > height_ || rows.end < rows.first)
+        throw PlatformError::scanLineOutOfRange();
+    rowsWithData_.markRows(rows.first, rows.end, height_);
     return pixels_.bytes().subspan(rowSize_ * static_cast<std::size_t>(rows.first),
                                    rowSize_ * static_cast<std::size_t>(rows.end - rows.first));
 }
 
+std::span<std::uint8_t> Bitmap::rowPart(int y, ByteSpan bytes) {
+    if (y < 0 || y >= height_ || bytes.end > rowSize_ || bytes.end < bytes.first)
+        throw PlatformError::scanLineOutOfRange();
+    rowsWithData_.mark(y, bytes, height_);
+    return pixels_.bytes().subspan(rowSize_ * static_cast<std::size_t>(y) + bytes.first,
+                                   bytes.end - bytes.first);
+}
+
 bool operator==(const Bitmap& a, const Bitmap& b) {
-    return a.width_ == b.width_ && a.height_ == b.height_ && a.format_ == b.format_ && a.rowSize_ == b.rowSize_ &&
-           a.pixels_ == b.pixels_ && a.palette_ == b.palette_ && a.masks_ == b.masks_ &&
-           a.transparent_ == b.transparent_ && a.headerForm_ == b.headerForm_;
+    return a.width_ == b.width_ && a.height_ == b.height_ && a.format_ == b.format_ &&
+           a.rowSize_ == b.rowSize_ && a.pixels_ == b.pixels_ && a.palette_ == b.palette_ &&
+           a.masks_ == b.masks_ && a.transparent_ == b.transparent_ && a.headerForm_ == b.headerForm_;
 }
 
 Rgb Bitmap::colourAt(int x, int y) const {

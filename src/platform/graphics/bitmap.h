@@ -99,12 +99,16 @@ public:
     // The rows of the range, top row first, each rowSize() bytes long with its padding, for
     // writing into. Throws "Scan line index out of range" for a range that leaves the bitmap.
     [[nodiscard]] std::span<std::uint8_t> rowBytes(RowRange rows);
+    // Bytes bytes.first to bytes.end - 1 of row y (padding included), for writing into. Throws
+    // "Scan line index out of range" for a row or bytes outside the bitmap.
+    [[nodiscard]] std::span<std::uint8_t> rowPart(int y, ByteSpan bytes);
 
-    // Whether row y may hold a non-zero byte; a row for which this is false is known to be zero
-    // without being read. A new bitmap has no such row, and every writable view of the pixels
-    // (scanLine, pixelBytes, rowBytes) adds the rows it covers, so a picture that its file filled
-    // only in part keeps the rest of its memory untouched through the steps that follow a load.
-    [[nodiscard]] bool rowMayHoldData(int y) const { return rowsWithData_.marked(y); }
+    // The bytes of row y that may be non-zero; every byte outside them is known to be zero
+    // without being read. A new bitmap has none, and every writable view of the pixels
+    // (scanLine, pixelBytes, rowBytes, rowPart) adds what it covers, so a picture that its file
+    // filled only in part keeps the rest of its memory untouched through the steps that follow
+    // a load.
+    [[nodiscard]] ByteSpan bytesWithData(int y) const { return rowsWithData_.marked(y, rowSize_); }
 
     // The 24-bit colour of the pixel at (x, y): paletted pixels take their palette colour
     // (black for an index past the palette's end), 16- and 32-bit pixels their channels by

@@ -163,10 +163,15 @@ std::span<const std::uint8_t> takePixelBytes(ByteReader& reader, std::uint64_t w
     return reader.bytes(std::min(wanted, reader.remaining()));
 }
 
-// Every write goes through the rows it fills, so the bitmap knows which rows the file left zero.
-std::uint8_t* rowFromBottom(Bitmap& bitmap, std::uint64_t line) {
+// Every write goes through the rows (or parts of rows) it fills, so the bitmap knows which of its
+// bytes the file left zero. This gives the start of the row of the given line (counted from the
+// bottom), for writing columns first to end - 1 of it and nothing else: only their bytes are
+// marked as written.
+std::uint8_t* rowForColumns(Bitmap& bitmap, std::uint64_t line, std::uint64_t first, std::uint64_t end,
+                            bool fourBit) {
     const int row = bitmap.height() - 1 - static_cast<int>(line);
-    return bitmap.rowBytes({row, row + 1}).data();
+    const ByteSpan bytes = fourBit ? ByteSpan{first / 2, (end + 1) / 2} : ByteSpan{first, end};
+    return bitmap.rowPart(row, bytes).data() - bytes.first;
 }
 
 // A pf15bit bitmap holds bit 15 of every pixel clear, as the 5-5-5 layout leaves it unused and
@@ -194,16 +199,18 @@ void copyRows(std::span<const std::uint8_t> data, bool topDown, Bitmap& bitmap) 
     if (data.empty()) return;
     const bool clearTopBits = bitmap.pixelFormat() == PixelFormat::pf15bit;
     const std::size_t rowSize = bitmap.rowSize();
+    // The rows the data reaches: the top ones of a top-down file, the bottom ones otherwise.
+    const auto rowsHeld = static_cast<int>((data.size() + rowSize - 1) / rowSize);
     if (topDown) {
-        const auto rowsHeld = static_cast<int>((data.size() + rowSize - 1) / rowSize);
         std::uint8_t* rows = bitmap.rowBytes({0, rowsHeld}).data();
         std::memcpy(rows, data.data(), data.size());
         if (clearTopBits) clearUnusedTopBits(rows, data.size());
         return;
     }
+    std::uint8_t* rows = bitmap.rowBytes({bitmap.height() - rowsHeld, bitmap.height()}).data();
     for (std::size_t line = 0; line * rowSize < data.size(); ++line) {
         const std::size_t stored = std::min(rowSize, data.size() - line * rowSize);
-        std::uint8_t* row = rowFromBottom(bitmap, line);
+        std::uint8_t* row = rows + (static_cast<std::size_t>(rowsHeld) - 1 - line) * rowSize;
         std::memcpy(row, data.data() + line * rowSize, stored);
         if (clearTopBits) clearUnusedTopBits(row, stored);
     }
@@ -238,10 +245,12 @@ void decodeRle(std::span<const std::uint8_t> data, std::uint32_t compression, Bi
         at += 2;
         if (count > 0) {
             // Encoded run: count pixels of one index, or for RLE4 of the byte's two nibbles in turn.
-            std::uint8_t* row = rowFromBottom(bitmap, line);
             const std::uint64_t end = std::min(x + count, width);
-            for (std::uint64_t column = x; column < end; ++column)
-                put(row, column, fourBit ? nibble(code, column - x) : code);
+            if (x < end) {
+                std::uint8_t* row = rowForColumns(bitmap, line, x, end, fourBit);
+                for (std::uint64_t column = x; column < end; ++column)
+                    put(row, column, fourBit ? nibble(code, column - x) : code);
+            }
             x += count;
         } else if (code == kEndOfLine) {
             x = 0;
@@ -258,11 +267,13 @@ void decodeRle(std::span<const std::uint8_t> data, std::uint32_t compression, Bi
             const std::size_t byteCount = fourBit ? (code + 1U) / 2U : code;
             const auto run = data.subspan(at, std::min(byteCount, data.size() - at));
             const std::uint64_t held = fourBit ? std::min<std::uint64_t>(code, run.size() * 2) : run.size();
-            std::uint8_t* row = rowFromBottom(bitmap, line);
             const std::uint64_t end = std::min(x + held, width);
-            for (std::uint64_t column = x; column < end; ++column) {
-                const std::uint64_t i = column - x;
-                put(row, column, fourBit ? nibble(run[i / 2], i) : run[i]);
+            if (x < end) {
+                std::uint8_t* row = rowForColumns(bitmap, line, x, end, fourBit);
+                for (std::uint64_t column = x; column < end; ++column) {
+                    const std::uint64_t i = column - x;
+                    put(row, column, fourBit ? nibble(run[i / 2], i) : run[i]);
+                }
             }
             x += code;
             at += std::min(byteCount + byteCount % 2, data.size() - at);

@@ -382,16 +382,23 @@ void stretchDrawBitmap(Bitmap& target, const Rect& rect, const Bitmap& source) {
             std::memcpy(out, out - target.rowSize(), spanBytes);
             continue;
         }
-        // A row the picture never wrote is zero, known without reading its pages.
-        if (!source.rowMayHoldData(sourceRows[row])) {
-            std::memset(out, 0, spanBytes);
+        const std::uint8_t* in = pixelAddress(source, 0, sourceRows[row], kBytesPerPixel24);
+        const ByteSpan written = source.bytesWithData(sourceRows[row]);
+        if (written.first == 0 && written.end == source.rowSize()) {
+            for (std::size_t column = 0; column < sourceColumns.size(); ++column)
+                std::memcpy(out + column * kBytesPerPixel24,
+                            in + static_cast<std::size_t>(sourceColumns[column]) * kBytesPerPixel24,
+                            kBytesPerPixel24);
             continue;
         }
-        const std::uint8_t* in = pixelAddress(source, 0, sourceRows[row], kBytesPerPixel24);
-        for (std::size_t column = 0; column < sourceColumns.size(); ++column)
-            std::memcpy(out + column * kBytesPerPixel24,
-                        in + static_cast<std::size_t>(sourceColumns[column]) * kBytesPerPixel24,
-                        kBytesPerPixel24);
+        // Pixels the picture never wrote are zero, known without reading their pages.
+        for (std::size_t column = 0; column < sourceColumns.size(); ++column) {
+            const std::size_t offset = static_cast<std::size_t>(sourceColumns[column]) * kBytesPerPixel24;
+            if (offset + kBytesPerPixel24 > written.first && offset < written.end)
+                std::memcpy(out + column * kBytesPerPixel24, in + offset, kBytesPerPixel24);
+            else
+                std::memset(out + column * kBytesPerPixel24, 0, kBytesPerPixel24);
+        }
     }
 }
 

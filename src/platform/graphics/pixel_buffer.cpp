@@ -20,7 +20,8 @@ std::uint8_t* allocate(std::size_t size, bool zeroed) {
 
 PixelBuffer::PixelBuffer(std::size_t size) : bytes_(allocate(size, true)), size_(size) {}
 
-PixelBuffer::PixelBuffer(const PixelBuffer& other) : bytes_(allocate(other.size_, false)), size_(other.size_) {
+PixelBuffer::PixelBuffer(const PixelBuffer& other)
+    : bytes_(allocate(other.size_, false)), size_(other.size_) {
     if (size_ != 0) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
 }
 

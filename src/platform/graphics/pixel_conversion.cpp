@@ -204,41 +204,56 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
 
     const std::size_t targetRowSize = rowSizeFor(width_, target);
     PixelBuffer converted(targetRowSize * static_cast<std::size_t>(height_));
-    const auto count = static_cast<std::size_t>(width_);
-    const auto rows = static_cast<std::size_t>(empty() ? 0 : height_);
+    const auto rows = empty() ? 0 : height_;
     const SourceLayout layout = layoutOf(format_, masks_, palette_);
-    // The new rows start out zero, and a picture read from a short file is mostly rows that were
-    // never written. Where a zero pixel stays zero in the new format, those rows are left alone,
-    // so their pages are neither read nor written now.
+    // The new rows start out zero, and a picture read from a short file is mostly bytes that were
+    // never written. Where a zero pixel stays zero in the new format, only the pixels over the
+    // written bytes of each row are converted, so the other pages are neither read nor written.
     const bool zeroStaysZero = !isPaletted(format_) || layout.colours[0] == Rgb{};
-    const auto skipped = [&](std::size_t y) { return zeroStaysZero && !rowMayHoldData(static_cast<int>(y)); };
+    const bool wholeRows = !zeroStaysZero || rowsWithData_.all();
+    const auto sourceBits = static_cast<std::size_t>(bitsPerPixel(format_));
+    const auto targetBytes = static_cast<std::size_t>(bitsPerPixel(target) / 8);
+    RowMarks convertedWithData;
+    if (wholeRows) convertedWithData.markAll();
+    const RowReducer reduceRow = fastestRowReducer();
+    // Every other source passes through 24-bit colours; straight into the target when that is
+    // pf24bit, through one scratch row when it is pf15bit.
+    const bool throughScratch = format_ != PixelFormat::pf24bit && target == PixelFormat::pf15bit;
+    std::vector<std::uint8_t> scratch(throughScratch ? static_cast<std::size_t>(width_) * kBytesPerPixel24
+                                                     : 0);
 
-    if (format_ == PixelFormat::pf24bit) {
-        const RowReducer reduceRow = fastestRowReducer();
-        for (std::size_t y = 0; y < rows; ++y)
-            if (!skipped(y)) reduceRow(pixels_.data() + y * rowSize_, count, converted.data() + y * targetRowSize);
-    } else {
-        // Every other source passes through 24-bit colours; straight into the target when
-        // that is pf24bit, through one scratch row when it is pf15bit.
-        std::vector<std::uint8_t> scratch(target == PixelFormat::pf15bit ? count * kBytesPerPixel24 : 0);
-        for (std::size_t y = 0; y < rows; ++y) {
-            if (skipped(y)) continue;
-            const std::uint8_t* sourceRow = pixels_.data() + y * rowSize_;
-            std::uint8_t* targetRow = converted.data() + y * targetRowSize;
-            if (target == PixelFormat::pf24bit) {
-                decodeRowTo24(layout, sourceRow, width_, targetRow);
-            } else {
-                decodeRowTo24(layout, sourceRow, width_, scratch.data());
-                reduceRow24To15Portable(scratch.data(), count, targetRow);
-            }
+    for (int y = 0; y < rows; ++y) {
+        const ByteSpan written = wholeRows ? ByteSpan{0, rowSize_} : bytesWithData(y);
+        if (written.empty()) continue;
+        // The pixels over those bytes; a pixel narrower than a byte starts on a byte's edge.
+        const std::size_t firstPixel = written.first * 8 / sourceBits;
+        const std::size_t endPixel = std::min((written.end * 8 + sourceBits - 1) / sourceBits,
+                                              static_cast<std::size_t>(width_));
+        if (endPixel <= firstPixel) continue;
+        const std::size_t count = endPixel - firstPixel;
+        const auto row = static_cast<std::size_t>(y);
+        const std::uint8_t* source = pixels_.data() + row * rowSize_ + firstPixel * sourceBits / 8;
+        std::uint8_t* out = converted.data() + row * targetRowSize + firstPixel * targetBytes;
+        if (format_ == PixelFormat::pf24bit) {
+            reduceRow(source, count, out);
+        } else if (target == PixelFormat::pf24bit) {
+            decodeRowTo24(layout, source, static_cast<int>(count), out);
+        } else {
+            decodeRowTo24(layout, source, static_cast<int>(count), scratch.data());
+            reduceRow24To15Portable(scratch.data(), count, out);
         }
+        if (wholeRows) continue;
+        if (written.first == 0 && written.end == rowSize_)
+            convertedWithData.markRows(y, y + 1, height_);
+        else
+            convertedWithData.mark(y, {firstPixel * targetBytes, endPixel * targetBytes}, height_);
     }
 
     format_ = target;
     rowSize_ = targetRowSize;
     pixels_ = std::move(converted);
     masks_ = target == PixelFormat::pf15bit ? kMasks555 : BitMasks{};
-    if (!zeroStaysZero) rowsWithData_.markAll();
+    rowsWithData_ = std::move(convertedWithData);
     return true;
 }
 
