@@ -1,5 +1,5 @@
 # The two commands of the README, and a few helpers around the CMake presets.
-.PHONY: deps run test build asan fuzz bench clean
+.PHONY: deps run test build asan fuzz bench clean windows-deps windows windows-test windows-package
 
 FUZZ_SECONDS ?= 60
 
@@ -31,6 +31,22 @@ fuzz: deps
 
 bench: build
 	./scripts/run-benchmarks.sh out/build/ci
+
+windows-deps:
+	./scripts/install-deps.sh windows
+
+# Cross-builds velmora-cli.exe and the headless test programs for Windows (mingw-w64, static).
+windows: windows-deps
+	cmake --preset windows
+	cmake --build --preset windows
+
+# Runs every headless test program once under Wine, in a fresh Wine prefix under out/.
+windows-test: windows
+	./scripts/run-windows-tests.sh out/build/windows
+
+# Writes out/windows/velmora-1.1-win64.zip.
+windows-package: windows
+	./scripts/package-windows.sh out/build/windows out/windows
 
 clean:
 	rm -rf out

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, skipping those that
 # are already there. Runs apt-get as root, or through sudo when that is available.
+# With the argument "windows" it installs what the Windows cross build needs instead: the
+# mingw-w64 compiler and resource compiler, GoogleTest's sources, Wine to run the results (wine64,
+# and wine for its commands on the PATH) and zip to package them. They are kept apart so a
+# machine that only builds for Linux never needs Wine.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
-  libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
-  xvfb xdotool openbox x11-apps x11-utils imagemagick xauth
-)
+if [ "${1:-}" = windows ]; then
+  packages=(
+    cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+    wine wine64 zip
+  )
+else
+  packages=(
+    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
+    libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev libgl-dev
+    xvfb xdotool openbox x11-apps x11-utils imagemagick xauth
+  )
+fi
 
 missing=()
 for package in "${packages[@]}"; do

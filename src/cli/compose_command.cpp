@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "platform/application/application.h"
 #include "platform/dialogs/scripted_dialog_host.h"
+#include "platform/system/file_system.h"
 #include "wizard/stepform.h"
 
 #include <array>
@@ -100,7 +101,7 @@ int runCompose(std::span<const std::string> arguments) {
     application.CreateForm(Form3);
     // An empty settings file gives a first run's defaults; the wizard is never closed here, so
     // the user's own settings are neither read nor written.
-    Form2->setPaths({request.dataFolder, "/dev/null"});
+    Form2->setPaths({request.dataFolder, nullDeviceName()});
 
     runStep(application, dialogs, [] { Form2->ShowModal(); });
     runStep(application, dialogs, [] { Form2->Button7->Click(); });

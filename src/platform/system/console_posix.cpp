@@ -6,4 +6,6 @@ namespace velmora {
 
 bool standardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
+void writeStandardStreamsAsBytes() {}
+
 } // namespace velmora

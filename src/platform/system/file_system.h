@@ -52,6 +52,9 @@ void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> 
 // "Cannot create file <folder>" when a folder cannot be made (a file in its place, no access).
 void createFolderOf(const std::string& fileName);
 
+// The name of the device that swallows what is written and reads as empty ("/dev/null", "NUL").
+[[nodiscard]] std::string nullDeviceName();
+
 // folder + the operating system's own separator + name, so messages show the paths a user of
 // that system would type.
 [[nodiscard]] std::string joinPath(const std::string& folder, const std::string& name);

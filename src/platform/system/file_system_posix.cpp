@@ -121,6 +121,8 @@ void createFolderOf(const std::string& fileName) {
     if (error) throw PlatformError::cannotCreateFile(folder.string());
 }
 
+std::string nullDeviceName() { return "/dev/null"; }
+
 std::string joinPath(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
 } // namespace velmora
