@@ -1,7 +1,6 @@
 #include "win32/control_views.h"
 
 #include "win32/view_style.h"
-#include "win32/wide_text.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +8,7 @@
 namespace velmora {
 namespace {
 
-void setText(HWND window, const std::string& text) { SetWindowTextW(window, wideText(text).c_str()); }
+void setText(HWND window, const std::string& text) { SetWindowTextW(window, windowText(text).c_str()); }
 
 } // namespace
 
@@ -26,7 +25,7 @@ void LabelView::showProperty(ControlProperty property) {
 }
 
 void LabelView::place() {
-    const SIZE text = textExtent(font(), wideText(label_.caption()));
+    const SIZE text = textExtent(font(), windowText(label_.caption()));
     MoveWindow(window(), label_.left(), label_.top(), std::max<int>(label_.width(), text.cx),
                std::max<int>(label_.height(), text.cy), TRUE);
 }

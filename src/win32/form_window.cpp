@@ -4,7 +4,6 @@
 #include "win32/control_view.h"
 #include "win32/control_views.h"
 #include "win32/view_style.h"
-#include "win32/wide_text.h"
 
 #include <stdexcept>
 
@@ -32,7 +31,7 @@ HWND createFormWindow(const Form& form, HWND owner) {
         outer = {0, 0, form.clientWidth(), form.clientHeight()};
         AdjustWindowRectEx(&outer, windowStyle(form), FALSE, kExtendedStyle);
     }
-    const HWND window = CreateWindowExW(kExtendedStyle, windowClass(WindowKind::Form), wideText(form.caption()).c_str(),
+    const HWND window = CreateWindowExW(kExtendedStyle, windowClass(WindowKind::Form), windowText(form.caption()).c_str(),
                                         windowStyle(form), form.left(), form.top(), outer.right - outer.left,
                                         outer.bottom - outer.top, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) throw std::runtime_error("cannot create the window of form '" + form.name() + "'");
@@ -70,7 +69,7 @@ FormWindow* FormWindow::of(const Form& form) { return dynamic_cast<FormWindow*>(
 
 void FormWindow::controlChanged(Control&, ControlProperty property) {
     switch (property) {
-    case ControlProperty::Caption: SetWindowTextW(window_.get(), wideText(form_.caption()).c_str()); break;
+    case ControlProperty::Caption: SetWindowTextW(window_.get(), windowText(form_.caption()).c_str()); break;
     case ControlProperty::Visible:
         if (form_.visible()) {
             showWindow();

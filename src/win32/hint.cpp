@@ -1,6 +1,6 @@
 #include "win32/hint.h"
 
-#include "win32/wide_text.h"
+#include "win32/view_style.h"
 
 #include <commctrl.h>
 
@@ -10,7 +10,7 @@ Hint::Hint(HWND window, const std::string& text)
     : tooltip_(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                GetAncestor(window, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr)),
-      text_(wideText(text)) {
+      text_(windowText(text)) {
     if (tooltip_.get() == nullptr) return; // a hint is a nicety: the control works without it
     TOOLINFOW tool{};
     // The size every version of the common controls knows.

@@ -4,9 +4,10 @@
 #include "app/main_form.h"
 #include "platform/application/application.h"
 #include "platform/application/application_title.h"
+#include "platform/system/wide_text_windows.h"
 #include "win32/main_window.h"
 #include "win32/program_windows.h"
-#include "win32/wide_text.h"
+#include "win32/view_style.h"
 #include "win32/win32_desktop.h"
 #include "win32/win32_dialog_host.h"
 #include "win32/win32_event_loop.h"
@@ -27,7 +28,7 @@ std::string programFileName() {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
-            return velmora::utf8Text(path);
+            return velmora::windows::toUtf8(path);
         }
         path.resize(path.size() * 2);
     }
@@ -53,7 +54,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application.Run();
     } catch (const std::exception& error) {
         // Only a window the system refuses to make gets here: say so rather than vanish.
-        MessageBoxW(nullptr, wideText(error.what()).c_str(), wideText(title).c_str(), MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, windowText(error.what()).c_str(), windowText(title).c_str(), MB_OK | MB_ICONERROR);
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

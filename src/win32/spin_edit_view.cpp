@@ -1,6 +1,6 @@
 #include "win32/spin_edit_view.h"
 
-#include "win32/wide_text.h"
+#include "win32/view_style.h"
 
 #include <commctrl.h>
 
@@ -71,7 +71,7 @@ void SpinEditView::place() {
 void SpinEditView::showProperty(ControlProperty property) {
     switch (property) {
     case ControlProperty::Text:
-        SetWindowTextW(window(), wideText(spinEdit_.text()).c_str());
+        SetWindowTextW(window(), windowText(spinEdit_.text()).c_str());
         showSelection();
         break;
     case ControlProperty::Selection: showSelection(); break;

@@ -1,6 +1,6 @@
 #include "win32/view_style.h"
 
-#include "win32/wide_text.h"
+#include "platform/system/wide_text_windows.h"
 
 #include <string>
 
@@ -9,8 +9,10 @@ namespace velmora {
 GdiObject<HFONT> win32Font(const Font& font) {
     return GdiObject<HFONT>(CreateFontW(font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                        DEFAULT_PITCH | FF_SWISS, wideText(font.name).c_str()));
+                                        DEFAULT_PITCH | FF_SWISS, windowText(font.name).c_str()));
 }
+
+std::wstring windowText(std::string_view text) { return windows::toWide(text).value_or(std::wstring()); }
 
 COLORREF win32Colour(const Colour& colour) {
     switch (colour.systemColour) {

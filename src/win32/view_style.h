@@ -3,6 +3,9 @@
 #include "platform/controls/control.h"
 #include "win32/win32_handles.h"
 
+#include <string>
+#include <string_view>
+
 namespace velmora {
 
 // The layout's font: its face and bold flag, and its height as the layouts give it (pixels at 96
@@ -12,6 +15,10 @@ namespace velmora {
 
 // A plain colour as it is; a system colour from the desktop's settings.
 [[nodiscard]] COLORREF win32Colour(const Colour& colour);
+
+// Text for a window, a box or a dialog. The program's texts are UTF-8 (file names too, which come
+// from the system); a text that is not shows as nothing rather than as another text.
+[[nodiscard]] std::wstring windowText(std::string_view text);
 
 // The width and height of text drawn in the font.
 [[nodiscard]] SIZE textExtent(HFONT font, const std::wstring& text);

@@ -1,6 +1,7 @@
 #include "win32/win32_dialog_host.h"
 
-#include "win32/wide_text.h"
+#include "platform/system/wide_text_windows.h"
+#include "win32/view_style.h"
 
 #include <windows.h>
 
@@ -18,7 +19,7 @@ constexpr std::size_t kPathRoom = 32768;
 // "Bitmaps (*.bmp)|*.bmp" holds description and pattern pairs; the dialog takes them separated
 // by NUL characters, with a second NUL at the end.
 std::wstring dialogFilter(const std::string& filter) {
-    std::wstring pairs = wideText(filter);
+    std::wstring pairs = windowText(filter);
     std::replace(pairs.begin(), pairs.end(), L'|', L'\0');
     pairs.push_back(L'\0');
     pairs.push_back(L'\0');
@@ -32,7 +33,7 @@ struct DialogStart {
 
 DialogStart dialogStart(const FileDialogRequest& request) {
     DialogStart start;
-    const std::wstring initial = wideText(request.initialDir);
+    const std::wstring initial = windowText(request.initialDir);
     if (!initial.empty()) {
         const DWORD attributes = GetFileAttributesW(initial.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -44,12 +45,12 @@ DialogStart dialogStart(const FileDialogRequest& request) {
             start.file = separator != std::wstring::npos ? initial.substr(separator + 1) : initial;
         }
     }
-    if (!request.fileName.empty()) start.file = wideText(request.fileName);
+    if (!request.fileName.empty()) start.file = windowText(request.fileName);
     return start;
 }
 
 std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool save) {
-    const std::wstring title = wideText(request.title);
+    const std::wstring title = windowText(request.title);
     const std::wstring filter = dialogFilter(request.filter);
     const DialogStart start = dialogStart(request);
     std::vector<wchar_t> chosen(kPathRoom, L'\0');
@@ -70,11 +71,11 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool 
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     const BOOL accepted = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!accepted) return std::nullopt;
-    return utf8Text(chosen.data());
+    return windows::toUtf8(chosen.data());
 }
 
 int showBox(const std::string& caption, const std::string& text, UINT type) {
-    return MessageBoxW(GetActiveWindow(), wideText(text).c_str(), wideText(caption).c_str(), type | MB_TASKMODAL);
+    return MessageBoxW(GetActiveWindow(), windowText(text).c_str(), windowText(caption).c_str(), type | MB_TASKMODAL);
 }
 
 } // namespace
