@@ -205,7 +205,10 @@ void ScrollBarView::showProperty(ControlProperty property) {
     info.nMax = scrollBar_.max();
     info.nPage = static_cast<UINT>(scrollBar_.pageSize());
     info.nPos = scrollBar_.position();
-    SetScrollInfo(window(), SB_CTL, &info, TRUE);
+    // Painted with the next repaint, not at once: while a thumb is dragged, the steps that arrive
+    // before the next repaint cost one paint, not one each.
+    SetScrollInfo(window(), SB_CTL, &info, FALSE);
+    InvalidateRect(window(), nullptr, FALSE);
 }
 
 ImageView::ImageView(Application& application, Image& image, HWND parent)
