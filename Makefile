@@ -40,9 +40,12 @@ windows: windows-deps
 	cmake --preset windows
 	cmake --build --preset windows
 
-# Runs every headless test program once under Wine, in a fresh Wine prefix under out/.
-windows-test: windows
-	./scripts/run-windows-tests.sh out/build/windows
+# Runs every headless test program once under Wine, in a fresh Wine prefix under out/, then
+# compares velmora-cli.exe's output with the Linux velmora-cli's.
+windows-test: windows deps
+	cmake --preset ci
+	cmake --build --preset ci --target velmora-cli
+	./scripts/run-windows-tests.sh out/build/windows out/build/ci/src/cli/velmora-cli
 
 # velmora.exe driven through one wizard session under Wine on a virtual X desktop; its file is
 # compared with velmora-cli.exe's and the Linux velmora-cli's.

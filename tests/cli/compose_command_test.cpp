@@ -88,7 +88,7 @@ TEST_F(ComposeErrorsTest, FailuresPrintTheProgramsMessage) {
     };
     const Case cases[] = {
         {{"compose", userPicture, out, "--data", folder.file("none")}, 1,
-         "Cannot open file " + folder.file("none") + "/empty_pic.bmp.\n"},
+         "Cannot open file " + joinPath(folder.file("none"), "empty_pic.bmp") + ".\n"},
         {{"compose", folder.file("none.bmp"), out}, 1, "Cannot open file " + folder.file("none.bmp") + ".\n"},
         {{"compose", userPicture, out, "--opacity", "101"}, 2, ""},
         {{"compose", userPicture, out, "--x", "ten"}, 2, ""},

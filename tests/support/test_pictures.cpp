@@ -2,6 +2,7 @@
 
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
+#include "support/temporary_folder.h"
 
 #include <fstream>
 #include <iterator>
@@ -35,7 +36,7 @@ void setPixel(Bitmap& bitmap, int x, int y, Rgb colour) {
 
 void writeBmpFile(const std::string& fileName, const Bitmap& bitmap) {
     const auto bytes = encodeBmp(bitmap);
-    std::ofstream(fileName, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+    std::ofstream(pathFromUtf8(fileName), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -47,12 +48,12 @@ Bitmap readBmpFile(const std::string& fileName) {
 std::string asString(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 std::string readFileBytes(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
+    std::ifstream in(pathFromUtf8(fileName), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void writeFileBytes(const std::string& fileName, const std::string& bytes) {
-    std::ofstream(fileName, std::ios::binary) << bytes;
+    std::ofstream(pathFromUtf8(fileName), std::ios::binary) << bytes;
 }
 
 } // namespace velmora::testing

@@ -69,11 +69,11 @@ TEST_F(WizardNavigationTest, WizardSitsAtTheDesktopsBottomRightCorner) {
 }
 
 TEST_F(WizardNavigationTest, MissingStockPictureIsReportedAndTheWizardComesUpAtItsLayoutPosition) {
-    std::filesystem::remove(dataFolder() + "/ms_logo.bmp");
+    std::filesystem::remove(joinPath(dataFolder(), "ms_logo.bmp"));
     start();
     ASSERT_EQ(dialogs.errors().size(), 1U);
     EXPECT_EQ(dialogs.errors()[0].caption, "Velmora");
-    EXPECT_EQ(dialogs.errors()[0].text, "Cannot open file " + dataFolder() + "/ms_logo.bmp.");
+    EXPECT_EQ(dialogs.errors()[0].text, "Cannot open file " + joinPath(dataFolder(), "ms_logo.bmp") + ".");
     EXPECT_TRUE(Form2->visible());
     EXPECT_EQ(Form2->left(), 311);
     EXPECT_EQ(Form2->top(), 206);

@@ -19,6 +19,9 @@ using windows::toWide;
 // runtime's own fopen allows.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The attributes a file's owner sets by hand, which a rewrite must not lose.
+constexpr DWORD kOwnersAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 // Closes a handle on every path out of a function.
 class Handle {
 public:
@@ -75,6 +78,7 @@ struct WriteTarget {
     enum class Kind { Missing, Device, Directory, ReadOnlyFile, File } kind = Kind::Missing;
     std::wstring realName; // a File's own name with links followed, where its temporary goes
     bool hasOtherLinks = false;
+    DWORD attributes = 0;
 };
 
 std::wstring finalNameOf(HANDLE file, const std::wstring& fallback) {
@@ -88,6 +92,21 @@ std::wstring finalNameOf(HANDLE file, const std::wstring& fallback) {
             return name;
         }
         name.resize(length);
+    }
+}
+
+// ReplaceFileW makes its own backup name in the replaced file's folder, which it cannot find
+// from a bare name such as "dlgsplash.bmp": it is given the full name.
+std::wstring fullNameOf(const std::wstring& name) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0) return name;
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length);
     }
 }
 
@@ -106,8 +125,8 @@ WriteTarget inspectWriteTarget(const std::wstring& name, const std::string& show
     // Only a link's target is written: the temporary file goes beside the target, which it
     // replaces, so the link itself stays.
     const bool isLink = (::GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    return {WriteTarget::Kind::File, isLink ? finalNameOf(existing.get(), name) : name,
-            information.nNumberOfLinks > 1};
+    return {WriteTarget::Kind::File, isLink ? finalNameOf(existing.get(), name) : fullNameOf(name),
+            information.nNumberOfLinks > 1, information.dwFileAttributes};
 }
 
 // A file created beside the target under a short unused name ("~vm" + 8 hex digits + ".tmp"),
@@ -241,6 +260,9 @@ void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> 
                            nullptr, nullptr) == 0)
             throw PlatformError::cannotCreateFile(fileName);
         temporary.keep();
+        // Wine's ReplaceFileW drops the attributes (hidden, system, ...); setting them again is
+        // harmless where they were kept. The content changed, so the file is marked for backup.
+        ::SetFileAttributesW(target.realName.c_str(), (target.attributes & kOwnersAttributes) | FILE_ATTRIBUTE_ARCHIVE);
     }
 }
 

@@ -1,20 +1,13 @@
-#include "platform/ini/ini_file.h"
-#include "platform/platform_error.h"
+#include "platform/ini/ini_file_fixture.h"
 #include "platform/whole_number.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
 namespace velmora {
@@ -27,7 +20,7 @@ struct IntegerCase {
     std::optional<std::int32_t> expected;
 };
 
-class SettingsIntegerTest : public testing::TestWithParam<IntegerCase> {};
+class SettingsIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(SettingsIntegerTest, ReadsTextAsInteger) {
     EXPECT_EQ(parseWholeNumber(GetParam().text), GetParam().expected) << "text \"" << GetParam().text << "\"";
@@ -38,7 +31,7 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsIntegerTest,
-    testing::Values(
+    ::testing::Values(
         // Not integers at all.
         IntegerCase{"abc", std::nullopt}, IntegerCase{"12x", std::nullopt}, IntegerCase{"", std::nullopt},
         IntegerCase{"1e3", std::nullopt}, IntegerCase{"--5", std::nullopt}, IntegerCase{"-", std::nullopt},
@@ -60,38 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"$", std::nullopt}, IntegerCase{"0x", std::nullopt}, IntegerCase{"x", std::nullopt},
         IntegerCase{"-$10", std::nullopt}, IntegerCase{"$1G", std::nullopt}, IntegerCase{"0x0x40", std::nullopt},
         IntegerCase{"$ 40", std::nullopt}));
-
-// A fresh folder per test, removed afterwards.
-class IniFileTest : public testing::Test {
-protected:
-    void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() /
-                  ("velmora-ini-" + std::to_string(::getpid()) + "-" + test->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    [[nodiscard]] std::string pathOf(const std::string& name) const { return (folder_ / name).string(); }
-    [[nodiscard]] IniFile iniAt(const std::string& name) const { return IniFile(pathOf(name), "KTLW-VMR.cfg"); }
-
-    void writeFile(const std::string& name, const std::string& bytes) const {
-        std::ofstream(pathOf(name), std::ios::binary) << bytes;
-    }
-    [[nodiscard]] std::string fileContent(const std::string& name) const {
-        std::ifstream in(pathOf(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    [[nodiscard]] std::vector<std::string> folderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path folder_;
-};
 
 struct LookupCase {
     const char* description;
@@ -233,16 +194,6 @@ TEST_F(IniFileTest, ReadsBackWhatItWrote) {
     EXPECT_EQ(fileContent("KTLW-VMR.cfg"), "[settings]\r\nloaddir=/home/user/b.bmp\r\ntransparency=-2147483648\r\n");
 }
 
-void expectUnableToWrite(IniFile& ini) {
-    try {
-        ini.WriteString("settings", "savedir", "C:\\pics\\sunset.bmp");
-        ADD_FAILURE() << "the write succeeded";
-    } catch (const PlatformError& error) {
-        EXPECT_EQ(error.kind(), ErrorKind::UnableToWriteIni);
-        EXPECT_STREQ(error.what(), "Unable to write to KTLW-VMR.cfg");
-    }
-}
-
 TEST_F(IniFileTest, FailsWhenItsFolderIsARegularFile) {
     writeFile("velmora", "not a folder");
     IniFile ini(pathOf("velmora/KTLW-VMR.cfg"), "KTLW-VMR.cfg");
@@ -256,41 +207,6 @@ TEST_F(IniFileTest, FailsWhenItsPathIsADirectory) {
     expectUnableToWrite(ini);
     EXPECT_TRUE(fs::is_directory(pathOf("KTLW-VMR.cfg")));
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"KTLW-VMR.cfg"});
-}
-
-// Lowers the process's file-size limit, so that writing a file past it fails the way a full disk
-// does; permission bits cannot stop a write when the tests run as root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, savedHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*savedHandler_)(int) = nullptr;
-};
-
-TEST_F(IniFileTest, FailedWriteLeavesExistingFileAsItWas) {
-    const std::string before = "[settings]\r\nloaddir=" + std::string(200, 'a') + "\r\nxfs=91\r\n";
-    writeFile("KTLW-VMR.cfg", before);
-    IniFile ini = iniAt("KTLW-VMR.cfg");
-    {
-        const FileSizeLimit limit(before.size());
-        expectUnableToWrite(ini);
-    }
-    EXPECT_EQ(fileContent("KTLW-VMR.cfg"), before);
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"KTLW-VMR.cfg"}) << "a temporary file was left behind";
 }
 
 } // namespace

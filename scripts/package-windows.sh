@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Writes the Windows package, OUT_DIR/velmora-VERSION-win64.zip: the programs of a Windows build
+# (velmora.exe where the build has the front end, velmora-cli.exe), the stock pictures, a readme
+# for Windows users and the licences of the runtime libraries linked into the programs.
+# Usage: package-windows.sh BUILD_DIR OUT_DIR
+set -euo pipefail
+build_dir=$(realpath "${1:?usage: package-windows.sh BUILD_DIR OUT_DIR}")
+out_dir=${2:?usage: package-windows.sh BUILD_DIR OUT_DIR}
+cd "$(dirname "$0")/.."
+
+version=$(sed -n 's/^project(Velmora VERSION \([0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
+name="velmora-$version-win64"
+mkdir -p "$out_dir"
+out_dir=$(realpath "$out_dir")
+staging="$out_dir/$name"
+rm -rf "$staging" "$out_dir/$name.zip"
+mkdir -p "$staging/VMR-data" "$staging/LICENSES"
+
+cli="$build_dir/src/cli/velmora-cli.exe"
+[ -f "$cli" ] || { echo "no $cli: run make windows first" >&2; exit 1; }
+cp "$cli" "$staging/"
+gui=$(find "$build_dir/src" -name velmora.exe -print -quit)
+if [ -n "$gui" ]; then
+  cp "$gui" "$staging/"
+else
+  echo "note: this build has no velmora.exe; the package holds velmora-cli.exe only" >&2
+fi
+cp VMR-data/*.bmp "$staging/VMR-data/"
+
+# Windows users read text files in Notepad: CRLF line ends.
+to_crlf() { sed 's/\r*$/\r/' "$1" > "$2"; }
+sed "s/@VERSION@/$version/" resources/windows/README.txt > "$staging/README.tmp"
+to_crlf "$staging/README.tmp" "$staging/README.txt"
+rm "$staging/README.tmp"
+# The programs are linked statically, so these runtimes' licences travel with them.
+to_crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright "$staging/LICENSES/mingw-w64-runtime-and-winpthreads.txt"
+to_crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$staging/LICENSES/gcc-runtime-libstdc++-libgcc.txt"
+
+(cd "$out_dir" && zip -q -r -X "$name.zip" "$name")
+echo "Wrote $out_dir/$name.zip:"
+unzip -l "$out_dir/$name.zip"
