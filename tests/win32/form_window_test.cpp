@@ -1,5 +1,7 @@
 #include "win32/form_window.h"
 
+#include "platform/controls/button.h"
+#include "platform/controls/memo.h"
 #include "platform/platform_error.h"
 #include "win32_fixture.h"
 
