@@ -8,8 +8,10 @@
 # hold exactly the six keys, in order, with CRLF line ends.
 #   tests/e2e/run_wine_e2e.sh VELMORA_EXE VELMORA_CLI_EXE [LINUX_VELMORA_CLI]
 # A fresh Wine prefix is made in a temporary folder, unless VELMORA_WINE_PREFIX names one to reuse
-# (its Velmora settings are removed first). The seconds from starting velmora.exe to the wizard
-# on the screen are printed. Exits 77 (skipped) when Wine, Xvfb, openbox or xdotool is missing.
+# (its Velmora settings are removed first). When VELMORA_WINDOW_TESTS names the Win32 window
+# tests (win32_tests.exe), they run first on the same desktop. The seconds from starting
+# velmora.exe to the wizard on the screen are printed. Exits 77 (skipped) when Wine, Xvfb,
+# openbox or xdotool is missing.
 set -euo pipefail
 
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
@@ -69,6 +71,10 @@ fi
 appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")
 settings="$appdata/Velmora/KTLW-VMR.cfg"
 rm -f "$settings"
+
+if [ -n "${VELMORA_WINDOW_TESTS:-}" ]; then
+  wine "$VELMORA_WINDOW_TESTS" --gtest_brief=1
+fi
 
 mkdir -p "$work/out"
 picture="$root/tests/data/bmpsuite/g/rgb24.bmp"
