@@ -1,6 +1,7 @@
 #include "win32/win32_dialog_host.h"
 
 #include "platform/system/wide_text_windows.h"
+#include "win32/picture_preview.h"
 #include "win32/view_style.h"
 
 #include <windows.h>
@@ -69,6 +70,8 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool 
     // before an existing file is replaced, no extension added. The program's current folder,
     // which holds its data folder, stays where it is.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    PicturePreview preview;
+    preview.attach(dialog);
     const BOOL accepted = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
     if (!accepted) return std::nullopt;
     return windows::toUtf8(chosen.data());
