@@ -57,6 +57,13 @@ SpinEditView::SpinEditView(Application& application, SpinEdit& spinEdit, HWND pa
       arrows_(CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD, 0, 0, 0, 0, parent,
                               nullptr, GetModuleHandleW(nullptr), nullptr)) {
     adopt(arrows_.get());
+    // With the edit as its buddy, a click on the arrows leaves the keyboard focus in the edit.
+    SendMessageW(arrows_.get(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(window()), 0);
+    // The arrows' own position never moves (each step is called off), so it rests inside a range
+    // that runs upwards: the up arrow then always asks for +1, never for the default range's -1,
+    // and no end of the range ever silences them.
+    SendMessageW(arrows_.get(), UDM_SETRANGE32, 0, 2);
+    SendMessageW(arrows_.get(), UDM_SETPOS32, 0, 1);
     attach(window());
     showAll();
 }
@@ -130,10 +137,11 @@ LRESULT SpinEditView::handleMessage(HWND window, UINT message, WPARAM wParam, LP
     case WM_MBUTTONUP: return 0;
     case WM_KILLFOCUS: {
         const LRESULT result = defaultMessage(window, message, wParam, lParam);
-        // Leaving the field for another control of the window; a box coming up or another
-        // program taking the keyboard does not leave it.
+        // Leaving the field for another control of the window; its own arrows, a box coming up
+        // or another program taking the keyboard do not leave it.
         const auto newFocus = reinterpret_cast<HWND>(wParam);
-        if (newFocus != nullptr && GetAncestor(newFocus, GA_ROOT) == GetAncestor(window, GA_ROOT))
+        if (newFocus != nullptr && ControlView::of(newFocus) != this &&
+            GetAncestor(newFocus, GA_ROOT) == GetAncestor(window, GA_ROOT))
             dispatch([this] { spinEdit_.userLeave(); });
         return result;
     }

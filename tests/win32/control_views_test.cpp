@@ -169,6 +169,19 @@ TEST_F(ControlViewsTest, SpinEditsUpKeyStepsTheValueAndBackspaceDeletes) {
     EXPECT_EQ(spinEdit().text(), "9");
 }
 
+TEST_F(ControlViewsTest, SpinEditsArrowsStepTheValueAndLeaveTheFocusInTheField) {
+    SetFocus(windowOf(spinEdit()));
+    const HWND arrows = GetWindow(windowOf(spinEdit()), GW_HWNDNEXT);
+    ASSERT_EQ(ControlView::of(arrows), ControlView::of(windowOf(spinEdit())));
+    RECT bounds{};
+    GetClientRect(arrows, &bounds);
+    const LPARAM upperHalf = MAKELPARAM(bounds.right / 2, bounds.bottom / 4);
+    SendMessageW(arrows, WM_LBUTTONDOWN, MK_LBUTTON, upperHalf);
+    SendMessageW(arrows, WM_LBUTTONUP, 0, upperHalf);
+    EXPECT_EQ(spinEdit().text(), "92");
+    EXPECT_EQ(GetFocus(), windowOf(spinEdit()));
+}
+
 TEST_F(ControlViewsTest, SpinEditPasteTakesTheClipboardsTextUnfiltered) {
     ASSERT_TRUE(OpenClipboard(window->window()));
     EmptyClipboard();
