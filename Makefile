@@ -1,5 +1,5 @@
 # The two commands of the README, and a few helpers around the CMake presets.
-.PHONY: deps run test build asan fuzz bench clean windows-deps windows windows-test windows-package
+.PHONY: deps run test build asan fuzz bench clean windows-deps windows windows-test windows-e2e windows-package
 
 FUZZ_SECONDS ?= 60
 
@@ -48,6 +48,14 @@ windows-test: windows deps
 	cmake --preset ci
 	cmake --build --preset ci --target velmora-cli
 	./scripts/run-windows-tests.sh out/build/windows out/build/ci/src/cli/velmora-cli
+
+# velmora.exe driven through one wizard session under Wine on a virtual X desktop; its file is
+# compared with velmora-cli.exe's and the Linux velmora-cli's.
+windows-e2e: windows
+	cmake --preset ci
+	cmake --build --preset ci --target velmora-cli
+	tests/e2e/run_wine_e2e.sh out/build/windows/src/win32/velmora.exe out/build/windows/src/cli/velmora-cli.exe \
+	  out/build/ci/src/cli/velmora-cli
 
 # Writes out/windows/velmora-1.1-win64.zip.
 windows-package: windows

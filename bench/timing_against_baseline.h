@@ -6,19 +6,14 @@
 // which a busy machine disturbs less than the means, and their ratio, the figure each speed goal
 // is stated in.
 
+#include "median.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
 namespace velmora::bench {
-
-inline double median(std::vector<double> values) {
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 // prepare runs before each timed operation, outside the timing: for operations that change
 // their input in place and need it restored, or pending work to be finished first.

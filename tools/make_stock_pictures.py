@@ -11,6 +11,7 @@ resources/kestelwyn_logo.bmp  103 x 84, 16 colours: the maker's logo in the info
                               on the same maroon as that window so that its edges vanish.
 resources/velmora_icon.bmp    32 x 32, 256 colours: the program icon.
 resources/velmora.png         the icon at twice the size, for the desktop entry and the window.
+resources/velmora.ico         the same 32 x 32 icon as a Windows icon file, for velmora.exe.
 
 The two logos and the strip are drawn with every pixel of their bottom-left pixel's colour left
 out. So each has one uniform background in a colour found nowhere in its artwork (magenta for the
@@ -364,6 +365,30 @@ def bmp_indexed(picture, bits, first_colour):
                     (pack(row) for row in picture.rows_bottom_up()))
 
 
+def ico(bmp):
+    """A Windows icon file of one image: the BMP's info header, colour table and pixels, with the
+    height doubled (an icon's bitmap counts its pixels and its mask) and an all-zero mask behind
+    them, so every pixel is opaque."""
+    info = bmp[14:]
+    width, height = struct.unpack_from('<ii', info, 4)
+    bits = struct.unpack_from('<H', info, 14)[0]
+    colours = struct.unpack_from('<I', info, 32)[0] or (1 << bits if bits <= 8 else 0)
+    mask_row = (width + 31) // 32 * 4
+    image = (info[:8] + struct.pack('<i', 2 * height) + info[12:]
+             + bytes(mask_row * height))
+    directory = struct.pack('<HHH', 0, 1, 1)  # reserved, type 1 (icon), one image
+    entry = struct.pack('<BBBBHHII',
+                        width % 256,          # width (0 means 256)
+                        height % 256,         # height
+                        colours % 256,        # colours in the palette (0 means 256 or more)
+                        0,                    # reserved
+                        1,                    # planes
+                        bits,                 # bits per pixel
+                        len(image),           # bytes of the image
+                        len(directory) + 16)  # offset of the image
+    return directory + entry + image
+
+
 def png(picture):
     def chunk(kind, body):
         return (struct.pack('>I', len(body)) + kind + body
@@ -578,6 +603,7 @@ def main():
         'resources/kestelwyn_logo.bmp': bmp_indexed(maker_logo(), 4, MAROON),
         'resources/velmora_icon.bmp': bmp_indexed(the_icon, 8, the_icon.pixels[0]),
         'resources/velmora.png': png(the_icon.enlarged(2)),
+        'resources/velmora.ico': ico(bmp_indexed(the_icon, 8, the_icon.pixels[0])),
     }
     for name, data in outputs.items():
         path = ROOT / name

@@ -29,7 +29,7 @@ void Application::Run() {
     if (mainForm_ == nullptr) return;
     dispatch([this] {
         mainForm_->Show();
-        mainForm_->activate();
+        if (!loop_.activatesMainFormLater()) mainForm_->activate();
     });
     if (!terminated_) loop_.runMain();
 }

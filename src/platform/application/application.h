@@ -38,8 +38,8 @@ public:
     [[nodiscard]] DialogHost& dialogs() const { return dialogs_; }
     [[nodiscard]] const Desktop& desktop() const { return desktop_; }
 
-    // Shows the main form, which then becomes the focused window (its OnActivate runs), and
-    // runs the main loop unless termination was asked for meanwhile.
+    // Shows the main form, which then becomes the focused window (its OnActivate runs) unless the
+    // loop activates it later, and runs the main loop unless termination was asked for meanwhile.
     void Run();
     // Asks the loops to end.
     void Terminate();

@@ -15,6 +15,10 @@ public:
     virtual void runMain() = 0;
     // Asks every running loop to end; the main loop ends after the modal ones have.
     virtual void quit() = 0;
+    // True when the start left the main window minimized and inactive, as whoever started the
+    // program asked: the main form becomes the focused window (and its OnActivate runs) only
+    // when the user restores the window, and the front end then activates it itself.
+    [[nodiscard]] virtual bool activatesMainFormLater() const { return false; }
 };
 
 // For tests and tools without windows: loops return at once, leaving modal forms open for the

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/application/desktop.h"
+
+namespace velmora {
+
+// The virtual screen: the rectangle that spans all monitors.
+class Win32Desktop : public Desktop {
+public:
+    [[nodiscard]] int desktopWidth() const override;
+    [[nodiscard]] int desktopHeight() const override;
+};
+
+} // namespace velmora
