@@ -1,6 +1,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/platform_error.h"
 #include "platform/whole_number.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ struct IntegerCase {
     std::optional<std::int32_t> expected;
 };
 
-class SettingsIntegerTest : public testing::TestWithParam<IntegerCase> {};
+class SettingsIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(SettingsIntegerTest, ReadsTextAsInteger) {
     EXPECT_EQ(parseWholeNumber(GetParam().text), GetParam().expected) << "text \"" << GetParam().text << "\"";
@@ -38,7 +39,7 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsIntegerTest,
-    testing::Values(
+    ::testing::Values(
         // Not integers at all.
         IntegerCase{"abc", std::nullopt}, IntegerCase{"12x", std::nullopt}, IntegerCase{"", std::nullopt},
         IntegerCase{"1e3", std::nullopt}, IntegerCase{"--5", std::nullopt}, IntegerCase{"-", std::nullopt},
@@ -59,13 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Hexadecimal without digits, with a sign or with something after the digits.
         IntegerCase{"$", std::nullopt}, IntegerCase{"0x", std::nullopt}, IntegerCase{"x", std::nullopt},
         IntegerCase{"-$10", std::nullopt}, IntegerCase{"$1G", std::nullopt}, IntegerCase{"0x0x40", std::nullopt},
-        IntegerCase{"$ 40", std::nullopt}));
+        IntegerCase{"$ 40", std::nullopt}),
+    [](const auto& info) { return testing::caseNameFor(info.param.text); });
 
 // A fresh folder per test, removed afterwards.
-class IniFileTest : public testing::Test {
+class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = fs::temp_directory_path() /
                   ("velmora-ini-" + std::to_string(::getpid()) + "-" + test->name());
         fs::remove_all(folder_);
