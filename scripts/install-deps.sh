@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev
   xvfb xdotool openbox x11-apps x11-utils imagemagick xauth
+  fonts-wine
 )
 
 missing=()
