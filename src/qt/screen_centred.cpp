@@ -15,21 +15,24 @@ QMargins windowFrame(const QWidget& window) {
             outer.bottom() - inner.bottom()};
 }
 
-bool centreOnScreen(QWidget& window, const QMargins& frame) {
+QPoint centredOuterPlace(const QWidget& window, const QSize& outerSize) {
     const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return true;
-    const QRect area = screen->geometry();
-    const PixelPoint outer = centredOver({area.x(), area.y(), area.width(), area.height()},
-                                         window.width() + frame.left() + frame.right(),
-                                         window.height() + frame.top() + frame.bottom());
+    const QRect area = screen != nullptr ? screen->geometry() : QRect();
+    const PixelPoint outer =
+        centredOver({area.x(), area.y(), area.width(), area.height()}, outerSize.width(), outerSize.height());
+    return {outer.x, outer.y};
+}
+
+bool centreOnScreen(QWidget& window, const QMargins& frame) {
+    const QPoint outer = centredOuterPlace(window, window.size().grownBy(frame));
     // The client area's place, which the window system takes as it is whether or not it has
     // framed the window yet.
-    const QPoint client(outer.x + frame.left(), outer.y + frame.top());
+    const QPoint client(outer.x() + frame.left(), outer.y() + frame.top());
     if (window.geometry().topLeft() == client) return true;
     if (QWindow* handle = window.windowHandle(); handle != nullptr && window.isVisible())
         handle->setPosition(client);
     else
-        window.move(outer.x, outer.y);
+        window.move(outer);
     return false;
 }
 

@@ -13,6 +13,9 @@ namespace velmora {
 // client area; empty while it has none (not yet framed, or no window manager).
 [[nodiscard]] QMargins windowFrame(const QWidget& window);
 
+// Where the outer rectangle of that size sits centred on the window's screen.
+[[nodiscard]] QPoint centredOuterPlace(const QWidget& window, const QSize& outerSize);
+
 // Moves a top-level window so that its outer rectangle, the client area in the given frame,
 // is centred on its screen. True when it was there already.
 bool centreOnScreen(QWidget& window, const QMargins& frame);
@@ -24,8 +27,8 @@ bool centreOnScreen(QWidget& window, const QMargins& frame);
 // A dialog or box of the program: transient for the window under it and modal to the whole
 // program, its outer frame centred on the screen. Before the window manager has framed it,
 // it takes its owner's frame (the program's dialogs all get the same one) or the standard one;
-// once it is framed it is centred again, exactly, until it is, and from then on stays where the
-// user puts it.
+// once it is framed it is centred again, exactly, and again whenever its size changes; a box the
+// user has moved stays where it is put as long as its size stays.
 template <class Dialog> class ScreenCentred : public Dialog {
 public:
     template <class... Arguments>
@@ -48,15 +51,16 @@ protected:
     }
     void moveEvent(QMoveEvent* event) override {
         Dialog::moveEvent(event);
-        centreOnceFramed();
+        centreInItsFrame();
     }
     void resizeEvent(QResizeEvent* event) override {
         Dialog::resizeEvent(event);
-        centreOnceFramed();
+        centredInItsFrame_ = false;
+        centreInItsFrame();
     }
 
 private:
-    void centreOnceFramed() {
+    void centreInItsFrame() {
         if (centredInItsFrame_ || !Dialog::isVisible()) return;
         const QMargins frame = windowFrame(*this);
         if (frame.isNull()) return;
