@@ -19,6 +19,7 @@ else
     libstb-dev libjpeg62-turbo-dev libjpeg-turbo-progs
     qt6-base-dev libgl-dev
     xvfb xdotool openbox x11-apps x11-utils imagemagick xauth
+    fonts-wine
   )
 fi
 

@@ -5,6 +5,9 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QStringList>
@@ -50,11 +53,21 @@ void LabelView::showProperty(ControlProperty property) {
 void LabelView::place() {
     QFont font = qtFont(label_.font());
     const auto textWidth = [this](const QFont& candidate) { return QFontMetrics(candidate).horizontalAdvance(text()); };
-    for (int stretch = 99; textWidth(font) > label_.width() && stretch >= kNarrowestStretch; --stretch)
-        font.setStretch(stretch);
+    if (!hasLayoutFont(label_.font()))
+        for (int stretch = 99; textWidth(font) > label_.width() && stretch >= kNarrowestStretch; --stretch)
+            font.setStretch(stretch);
     setFont(font);
     setGeometry(label_.left(), label_.top(), std::max(label_.width(), textWidth(font)),
                 std::max(label_.height(), QFontMetrics(font).height()));
+}
+
+void LabelView::paintEvent(QPaintEvent* event) {
+    if (!emboldenedByDrawing(font())) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawCaption(painter, *this, contentsRect(), static_cast<int>(alignment()), text(), foregroundRole());
 }
 
 ButtonView::ButtonView(Application& application, Button& button, QWidget* parent)
@@ -74,6 +87,24 @@ void ButtonView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void ButtonView::paintEvent(QPaintEvent* event) {
+    if (!emboldenedByDrawing(font())) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // The style draws the button without its caption, and the caption is drawn over it.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (isDown())
+        area.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                       style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    drawCaption(painter, *this, area, Qt::AlignCenter | Qt::TextShowMnemonic, text(), QPalette::ButtonText);
 }
 
 void ButtonView::showProperty(ControlProperty property) {

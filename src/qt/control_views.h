@@ -20,14 +20,18 @@
 
 namespace velmora {
 
-// The layouts size each label to its caption in the layout's font. Where the desktop's font
-// is wider, the caption is drawn condensed until it fits (down to kNarrowestStretch percent),
-// and the label grows beyond its bounds rather than cutting the caption off.
+// The layouts size each label to its caption in the layout's font, which then fits as it is.
+// Where that font is missing and the desktop's is wider, the caption is drawn condensed until
+// it fits (down to kNarrowestStretch percent), and the label grows beyond its bounds rather
+// than cutting the caption off.
 class LabelView : public QLabel, public ControlView {
 public:
     LabelView(Application& application, Label& label, QWidget* parent);
 
     static constexpr int kNarrowestStretch = 75;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showProperty(ControlProperty property) override;
@@ -43,6 +47,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void showProperty(ControlProperty property) override;

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "platform/application/application.h"
 #include "platform/application/application_title.h"
+#include "qt/layout_font.h"
 #include "qt/program_icon.h"
 #include "qt/program_windows.h"
 #include "qt/qt_desktop.h"
@@ -42,6 +43,9 @@ int main(int argc, char* argv[]) {
     // Closing windows never ends the program by itself: the main form's closing does.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
+    if (!loadLayoutFont())
+        std::cerr << "velmora: the layouts' font " << kLayoutFontFile
+                  << " is missing (Debian package fonts-wine); captions are condensed to fit the desktop's font.\n";
 
     QtDialogHost dialogs;
     QtDesktop desktop;

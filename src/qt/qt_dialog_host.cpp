@@ -1,6 +1,7 @@
 #include "qt/qt_dialog_host.h"
 
 #include "qt/picture_preview.h"
+#include "qt/screen_centred.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,31 @@ namespace velmora {
 namespace {
 
 QString qtText(const std::string& text) { return QString::fromStdString(text); }
+
+// A box wraps its text at blanks only, so a long path would run off its edge. A zero-width
+// space between the characters of every word too long for a line lets the box break it
+// anywhere, and shows nothing.
+QString wrappableText(const QString& text) {
+    constexpr qsizetype kLongestUnbrokenWord = 40;
+    constexpr QChar kZeroWidthSpace(0x200B);
+    QString wrappable;
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text[i].isSpace()) continue;
+        const QStringView word = QStringView(text).sliced(wordStart, i - wordStart);
+        if (word.size() > kLongestUnbrokenWord) {
+            for (qsizetype c = 0; c < word.size(); ++c) {
+                if (c > 0 && !word[c].isLowSurrogate()) wrappable += kZeroWidthSpace;
+                wrappable += word[c];
+            }
+        } else {
+            wrappable += word;
+        }
+        if (i < text.size()) wrappable += text[i];
+        wordStart = i + 1;
+    }
+    return wrappable;
+}
 
 QString qtPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
@@ -51,7 +77,7 @@ DialogStart dialogStart(const FileDialogRequest& request) {
 }
 
 std::optional<std::string> runPictureDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(QApplication::activeWindow(), qtText(request.title));
+    ScreenCentred<QFileDialog> dialog(boxOwner(), nullptr, qtText(request.title));
     // Set first: Qt builds the dialog's own widgets when the desktop's dialog is refused.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
@@ -80,7 +106,7 @@ std::optional<std::string> runPictureDialog(const FileDialogRequest& request, QF
 }
 
 void showBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
-    QMessageBox box(icon, qtText(caption), qtText(text), QMessageBox::NoButton);
+    ScreenCentred<QMessageBox> box(boxOwner(), icon, qtText(caption), wrappableText(qtText(text)), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -100,7 +126,8 @@ std::optional<std::string> QtDialogHost::savePicture(const FileDialogRequest& re
 
 ModalResult QtDialogHost::askQuestion(const std::string& caption, const std::string& text,
                                       QuestionButtons buttons) {
-    QMessageBox box(QMessageBox::Question, qtText(caption), qtText(text), QMessageBox::NoButton);
+    ScreenCentred<QMessageBox> box(boxOwner(), QMessageBox::Question, qtText(caption), wrappableText(qtText(text)),
+                                   QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);

@@ -2,24 +2,43 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
+#include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace velmora {
 
-int pointSizeForHeight(int height) {
-    // 72 points to the inch; rounded to the nearest whole point.
-    return (std::abs(height) * 72 + 48) / 96;
-}
+int pixelSizeForHeight(int height) { return std::abs(height); }
+
+bool hasLayoutFont(const Font& font) { return QFontDatabase::families().contains(QString::fromStdString(font.name)); }
 
 QFont qtFont(const Font& font) {
-    const QString family = QString::fromStdString(font.name);
-    QFont result = QFontDatabase::families().contains(family) ? QFont(family)
-                                                             : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    result.setPointSize(pointSizeForHeight(font.height));
+    QFont result = hasLayoutFont(font) ? QFont(QString::fromStdString(font.name))
+                                       : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    result.setPixelSize(pixelSizeForHeight(font.height));
     result.setBold(font.bold);
+    if (emboldenedByDrawing(result)) result.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     return result;
+}
+
+bool emboldenedByDrawing(const QFont& font) {
+    if (!font.bold() || QFontDatabase::isSmoothlyScalable(font.family())) return false;
+    const QStringList styles = QFontDatabase::styles(font.family());
+    return !styles.isEmpty() && std::none_of(styles.begin(), styles.end(), [&](const QString& style) {
+        return QFontDatabase::bold(font.family(), style);
+    });
+}
+
+void drawCaption(QPainter& painter, const QWidget& widget, const QRect& area, int alignment, const QString& text,
+                 QPalette::ColorRole role) {
+    painter.setFont(widget.font());
+    const QStyle& style = *widget.style();
+    style.drawItemText(&painter, area, alignment, widget.palette(), widget.isEnabled(), text, role);
+    if (emboldenedByDrawing(widget.font()))
+        style.drawItemText(&painter, area.translated(1, 0), alignment, widget.palette(), widget.isEnabled(), text, role);
 }
 
 QColor qtColour(const Colour& colour) {

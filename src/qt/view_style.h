@@ -6,17 +6,32 @@
 #include <QFont>
 #include <QPalette>
 
+class QPainter;
 class QWidget;
 
 namespace velmora {
 
-// The layouts give font heights in pixels at 96 pixels per inch (negative: the character
-// height): -11 is 8 points, -13 is 10 points.
-[[nodiscard]] int pointSizeForHeight(int height);
+// The layouts give font heights in pixels (negative: the character height, the font's em
+// size), and every other size in pixels too, so the font is sized in pixels, whatever the
+// screen's resolution.
+[[nodiscard]] int pixelSizeForHeight(int height);
 
-// The layout's font where the system has it, else the desktop's sans font, at the layout's
+// Whether the program has the layout's own font family (loaded at start, or installed).
+[[nodiscard]] bool hasLayoutFont(const Font& font);
+
+// The layout's font where the program has it, else the desktop's sans font, at the layout's
 // size; bold where the layout says.
 [[nodiscard]] QFont qtFont(const Font& font);
+
+// Whether bold text in the font is drawn by emboldening the regular glyphs, as Windows draws
+// a bitmap font that has no bold form ("MS Sans Serif"): each glyph twice, one pixel apart, and
+// every character one pixel wider. Qt draws such a font's bold with the regular glyphs.
+[[nodiscard]] bool emboldenedByDrawing(const QFont& font);
+
+// Draws text in the widget's font as Windows draws it, emboldened when the font asks for it;
+// the font's letter spacing has already widened every character by the pixel it takes.
+void drawCaption(QPainter& painter, const QWidget& widget, const QRect& area, int alignment, const QString& text,
+                 QPalette::ColorRole role);
 
 // A plain colour as it is; a system colour from the desktop's palette.
 [[nodiscard]] QColor qtColour(const Colour& colour);

@@ -92,9 +92,11 @@ void TForm2::FormClose(Control&, CloseAction& action) {
 }
 
 void TForm2::placeAtDesktopCorner() {
-    // The desktop's own offsets are not added: the corner is reckoned from (0, 0).
-    setTop(application_.desktop().desktopHeight() - height() - 32);
-    setLeft(application_.desktop().desktopWidth() - width());
+    place([this](Form&) {
+        // The desktop's own offsets are not added: the corner is reckoned from (0, 0).
+        setTop(application_.desktop().desktopHeight() - height() - 32);
+        setLeft(application_.desktop().desktopWidth() - width());
+    });
 }
 
 void TForm2::Button1Click(Control&) { Close(); }

@@ -24,6 +24,26 @@ TEST_F(MainFormTest, RunShowsTheMainWindowAndItsActivationShowsTheWizardOnTheBla
     EXPECT_FALSE(Form1->mainpic->transparent());
 }
 
+// Without the blank stock picture, the canvas drawn on while the wizard is being shown (a stored
+// logo position that differs from the layout's redraws the logos) is a new white bitmap of the
+// main window's client area, as the maximized window has reported it by then.
+TEST_F(MainFormTest, MissingBlankStockPictureLeavesAWhiteCanvasOfTheMaximizedClientArea) {
+    std::filesystem::remove(dataFolder() + "/empty_pic.bmp");
+    std::filesystem::create_directories(std::filesystem::path(settingsFile()).parent_path());
+    writeFileBytes(settingsFile(), "[settings]\r\nxfs=92\r\n");
+    createWindows();
+    Form1->setClientSize(1280, 1005);
+
+    application->Run();
+
+    ASSERT_EQ(dialogs.errors().size(), 1U);
+    const Bitmap& canvas = slotBitmap(*Form1->mainpic);
+    EXPECT_EQ(canvas.width(), 1280);
+    EXPECT_EQ(canvas.height(), 1005);
+    EXPECT_EQ(canvasPixel(0, 0), (Rgb{255, 255, 255}));
+    EXPECT_EQ(canvasPixel(1279, 1004), (Rgb{255, 255, 255}));
+}
+
 TEST_F(MainFormTest, StockPicturesAreHeldAt24BitsAndLogosAreTransparent) {
     start();
     for (const Image* slot : {Form1->mainpic, Form1->empty, Form1->mspic, Form1->mslogo})

@@ -3,7 +3,9 @@
 # keystrokes load a bundled picture through the open dialog, step through the four pages, save
 # through the save dialog under a name without ".bmp", confirm the message and exit. The saved
 # file must be byte for byte what velmora-cli compose writes for the same picture, and the
-# settings file must hold exactly what the wizard's close writes.
+# settings file must hold exactly what the wizard's close writes. On the way, it checks how the
+# windows sit on the desktop and behave towards the window manager (tests/e2e/window_checks.sh),
+# that a too long path in an error box is shown whole, and that the layouts' own font was found.
 #   tests/e2e/run_e2e.sh VELMORA VELMORA_CLI
 # Exits 77 (skipped) when Xvfb, openbox or xdotool is not installed.
 set -euo pipefail
@@ -17,6 +19,8 @@ velmora_cli=$(realpath "$2")
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
 # shellcheck source=scripts/lib/virtual-desktop.sh
 source "$root/scripts/lib/virtual-desktop.sh"
+# shellcheck source=tests/e2e/window_checks.sh
+source "$root/tests/e2e/window_checks.sh"
 
 if missing=$(first_missing_tool Xvfb openbox xdotool); then
   echo "skipped: $missing is not installed" >&2
@@ -63,6 +67,13 @@ velmora_pid=$!
 
 wizard=$(wait_for_window 60 '^Velmora \(VMR\)$')
 
+# --- The windows towards the window manager: placement, transient and modal behaviour.
+window_failures=0
+main_window=$(wait_for_window 30 '^Velmora \(VMR\) v\.1\.1$')
+check_modal_wizard "$main_window" "$wizard" || window_failures=$((window_failures + 1))
+check_information_box "$main_window" "$wizard" || window_failures=$((window_failures + 1))
+# ---
+
 click "$wizard" 96 148 # Load picture
 open_dialog=$(wait_for_window 30 '^Load Picture:$')
 type_into_dialog "$open_dialog" "$picture"
@@ -72,6 +83,20 @@ for _ in 1 2 3; do
   click "$wizard" 333 196 # Next >
 done
 
+# --- A name in a folder that does not exist, 250 characters long: the error box shows it whole.
+unwritable="$work/out/$(printf 'f%.0s' $(seq 1 200))"
+unwritable="$unwritable$(printf 'g%.0s' $(seq 1 $((250 - ${#unwritable} - 11))))/splash.bmp"
+click "$wizard" 96 148 # Save SplashScreen, on page 3
+save_dialog=$(wait_for_window 30 '^Save SplashScreen:$')
+type_into_dialog "$save_dialog" "$unwritable"
+wait_for_window_gone 30 '^Save SplashScreen:$'
+check_centred_box '^velmora$' || window_failures=$((window_failures + 1))
+error_box=$(wait_for_window 30 '^velmora$')
+timeout 10 xdotool windowactivate --sync "$error_box"
+xdotool key Return
+wait_for_window_gone 30 '^velmora$'
+# ---
+
 click "$wizard" 96 148 # Save SplashScreen, on page 3
 save_dialog=$(wait_for_window 30 '^Save SplashScreen:$')
 type_into_dialog "$save_dialog" "$chosen_name"
@@ -79,6 +104,7 @@ wait_for_window_gone 30 '^Save SplashScreen:$'
 
 # The message box is captioned with the application title, the program file's name.
 message=$(wait_for_window 30 '^velmora$')
+check_centred_box '^velmora$' || window_failures=$((window_failures + 1))
 timeout 10 xdotool windowactivate --sync "$message"
 xdotool key Return
 wait_for_window_gone 30 '^velmora$'
@@ -93,7 +119,12 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 
-failures=0
+failures=$window_failures
+
+if grep -q "font .* is missing" "$work/velmora.log"; then
+  echo "FAIL: velmora did not find the layouts' font; its captions are condensed" >&2
+  failures=$((failures + 1))
+fi
 
 "$velmora_cli" compose "$picture" "$work/expected.bmp" --data "$root/VMR-data"
 if ! cmp "$work/expected.bmp" "$saved_file"; then

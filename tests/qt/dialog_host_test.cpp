@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -132,6 +135,67 @@ INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxTest,
                          ::testing::Values(Box{"Message", &QtDialogHost::showMessage, QMessageBox::NoIcon},
                                            Box{"Error", &QtDialogHost::showError, QMessageBox::Critical}),
                          [](const ::testing::TestParamInfo<Box>& info) { return std::string(info.param.name); });
+
+// Boxes come up over the window in front, modal to the whole program, with their outer frame
+// centred on the screen.
+TEST(BoxPlacementTest, BoxBelongsToTheModalWindowInFrontAndIsCentredOnTheScreen) {
+    QWidget wizard(nullptr, Qt::Dialog);
+    wizard.setWindowModality(Qt::ApplicationModal);
+    wizard.resize(466, 216);
+    wizard.show();
+    QWidget* owner = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool centred = false;
+    QRect outer;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        owner = box.parentWidget();
+        modality = box.windowModality();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        centred = QTest::qWaitFor([&] {
+            outer = box.frameGeometry();
+            return outer.x() == (screen.width() - outer.width()) / 2 &&
+                   outer.y() == (screen.height() - outer.height()) / 2;
+        }, 5000);
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    QtDialogHost().showError("Velmora", "Stream read error.");
+    EXPECT_EQ(owner, &wizard);
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_TRUE(centred) << "outer frame at " << outer.x() << ", " << outer.y() << ", " << outer.width() << " x "
+                         << outer.height();
+}
+
+// "Cannot create file" with a 250-character path: the text wraps inside the box, and all of it
+// is there, extension and full stop included.
+TEST(BoxPlacementTest, LongPathWrapsInsideTheBoxAndIsShownWhole) {
+    const QString path = QStringLiteral("/home/user/") + QString(228, QLatin1Char('a')) + QStringLiteral("/splash.bmp");
+    ASSERT_EQ(path.size(), 250);
+    const QString message = QStringLiteral("Cannot create file ") + path + QLatin1Char('.');
+    QString shownText;
+    int labelRight = 0;
+    int textWidth = 0;
+    int textHeight = 0;
+    int lineHeight = 0;
+    int boxWidth = 0;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shownText = label->text();
+        labelRight = label->geometry().right();
+        const QRect needed = QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 100000),
+                                                                     Qt::TextWordWrap, label->text());
+        textWidth = needed.width();
+        textHeight = needed.height();
+        lineHeight = QFontMetrics(label->font()).lineSpacing();
+        boxWidth = box.width();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    QtDialogHost().showError("Velmora", message.toStdString());
+    EXPECT_EQ(QString(shownText).remove(QChar(0x200B)), message);
+    EXPECT_LT(labelRight, boxWidth);
+    EXPECT_LE(textWidth, boxWidth);
+    EXPECT_GE(textHeight, 3 * lineHeight);
+}
 
 // A folder with a 40 x 30 picture and a file that is no picture.
 class FileDialogTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <string>
 
@@ -128,8 +129,13 @@ TEST(WizardWindowTest, OpensAtTheDesktopsBottomRightCornerBeforeItIsDrawn) {
     ASSERT_EQ(Form2->height(), 241);
     Form2->Show();
     EXPECT_TRUE(dialogs.errors().empty());
-    EXPECT_EQ(placeWhenShown, QPoint(552, 495));
-    EXPECT_EQ(wizard.pos(), QPoint(552, 495));
+    // The offscreen platform frames its windows too, and tells the frame before the window is
+    // first drawn: the outer frame sits exactly in the corner from the start.
+    EXPECT_EQ(placeWhenShown, wizard.pos());
+    const QRect outer = wizard.frameGeometry();
+    EXPECT_NE(outer, wizard.geometry());
+    EXPECT_EQ(outer.right() + 1, 1024);
+    EXPECT_EQ(outer.bottom() + 1, 768 - 32);
 }
 
 constexpr std::string_view kMainLayout = R"(
@@ -151,12 +157,22 @@ TTestForm Form9 {
 }
 )";
 
+constexpr std::string_view kMaximizedMainLayout = R"(
+TTestForm Form8 {
+    caption "Main"
+    at 100 50
+    client 600 400
+    windowState maximized
+}
+)";
+
 template <const std::string_view& Layout> class TestForm : public LayoutForm {
 public:
     explicit TestForm(Application&) : LayoutForm(Layout) {}
 };
 using MainTestForm = TestForm<kMainLayout>;
 using BoxTestForm = TestForm<kBoxLayout>;
+using MaximizedMainTestForm = TestForm<kMaximizedMainLayout>;
 
 // Two forms created by the application as the program creates its own: the first is the main form.
 class TwoFormsTest : public QtFixture {};
@@ -170,12 +186,11 @@ TEST_F(TwoFormsTest, BoxCentredOverTheMainWindowAtFirstKeepsItsPlaceAfterwards) 
     FormWindow boxWindow(application, *box, nullptr);
     mainForm->Show();
 
-    // The box is 206 x 125 in the standard frame until it has been framed; the main window has
-    // whatever frame the platform gives it.
-    ASSERT_EQ(box->width(), 206);
-    const QRect main = mainWindow.frameGeometry();
-    const PixelPoint centred = centredOver({main.x(), main.y(), main.width(), main.height()}, 206, 125);
+    // The box is placed in the standard frame first, and again once the platform has framed it.
     box->Show();
+    const QRect main = mainWindow.frameGeometry();
+    const QRect outer = boxWindow.frameGeometry();
+    const PixelPoint centred = centredOver({main.x(), main.y(), main.width(), main.height()}, outer.width(), outer.height());
     EXPECT_EQ(boxWindow.pos(), QPoint(centred.x, centred.y));
     EXPECT_EQ(box->left(), centred.x);
 
@@ -190,6 +205,69 @@ TEST_F(TwoFormsTest, BoxCentredOverTheMainWindowAtFirstKeepsItsPlaceAfterwards) 
     box->Close();
     box->Show();
     EXPECT_EQ(boxWindow.pos(), QPoint(20, 10));
+}
+
+TEST_F(TwoFormsTest, OwnedWindowIsADialogTransientForItsOwner) {
+    MainTestForm* mainForm = nullptr;
+    BoxTestForm* box = nullptr;
+    application.CreateForm(mainForm);
+    application.CreateForm(box);
+    FormWindow mainWindow(application, *mainForm, nullptr);
+    auto* boxWindow = new FormWindow(application, *box, &mainWindow);
+    mainForm->Show();
+    box->Show();
+
+    EXPECT_EQ(mainWindow.windowType(), Qt::Window);
+    EXPECT_EQ(boxWindow->windowType(), Qt::Dialog);
+    ASSERT_NE(boxWindow->windowHandle(), nullptr);
+    EXPECT_EQ(boxWindow->windowHandle()->transientParent(), mainWindow.windowHandle());
+}
+
+// A window shown maximized has its maximized client area by the time it is activated, and the
+// form knows it: the canvas the wizard may draw then takes that size.
+TEST_F(TwoFormsTest, ActivationSeesTheMaximizedClientArea) {
+    MaximizedMainTestForm* mainForm = nullptr;
+    application.CreateForm(mainForm);
+    FormWindow mainWindow(application, *mainForm, nullptr);
+    QSize atActivation;
+    mainForm->OnActivate = [&](Control&) { atActivation = QSize(mainForm->clientWidth(), mainForm->clientHeight()); };
+
+    mainForm->Show();
+    mainForm->activate();
+
+    EXPECT_NE(atActivation, QSize(600, 400));
+    EXPECT_EQ(atActivation, mainWindow.size());
+}
+
+// The window manager un-maximizes the main window while the modal window is up.
+TEST_F(TwoFormsTest, MaximizedMainWindowOffersNothingUnderItsModalWindowAndStaysMaximized) {
+    MaximizedMainTestForm* mainForm = nullptr;
+    BoxTestForm* wizard = nullptr;
+    application.CreateForm(mainForm);
+    application.CreateForm(wizard);
+    FormWindow mainWindow(application, *mainForm, nullptr);
+    auto* wizardWindow = new FormWindow(application, *wizard, &mainWindow);
+    const Qt::WindowFlags ownFlags = mainWindow.windowFlags();
+    mainForm->Show();
+    ASSERT_TRUE(mainWindow.isMaximized());
+
+    Qt::WindowFlags flagsUnderWizard;
+    bool maximizedAgain = false;
+    QTimer::singleShot(0, wizardWindow, [&] {
+        flagsUnderWizard = mainWindow.windowFlags();
+        mainWindow.setWindowState(Qt::WindowNoState);
+        maximizedAgain = QTest::qWaitFor([&] { return mainWindow.isMaximized(); }, 5000);
+        wizardWindow->close();
+    });
+    wizard->ShowModal();
+
+    EXPECT_TRUE(flagsUnderWizard.testFlag(Qt::CustomizeWindowHint));
+    for (const Qt::WindowType offered : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                         Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        EXPECT_FALSE(flagsUnderWizard.testFlag(offered)) << std::hex << offered;
+    EXPECT_TRUE(maximizedAgain);
+    EXPECT_EQ(mainWindow.windowFlags(), ownFlags);
+    EXPECT_TRUE(mainWindow.isVisible());
 }
 
 TEST_F(TwoFormsTest, ProgramEndsWhenTheModalFormClosesTheMainFormBeforeTheMainLoopRuns) {

@@ -7,6 +7,7 @@
 #include "qt/qt_printers.h"
 
 #include <QImage>
+#include <QTest>
 
 namespace velmora::testing {
 namespace {
@@ -120,6 +121,24 @@ TEST_F(MainWindowTest, RefreshShowsPixelsWrittenThroughScanLines) {
     }
     canvas.Refresh();
     EXPECT_EQ(shown().pixel(500, 300), qRgb(0, 0, 255));
+}
+
+// The client area a window system gives the window, not the layout's, is what the form and the
+// canvas slot see: the white canvas made for an empty slot has that size.
+TEST_F(MainWindowTest, ReportsItsRealClientSizeToTheForm) {
+    window.resize(1280, 1005);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.clientWidth() == 1280; }, 5000));
+    EXPECT_EQ(form.clientHeight(), 1005);
+    EXPECT_EQ(canvas.width(), 1280);
+    EXPECT_EQ(canvas.height(), 1005);
+
+    canvas.Canvas().Draw(0, 0, solidBitmap(1, 1, {0, 0, 255}));
+
+    const Bitmap* white = canvas.picture().bitmapIfAny();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->width(), 1280);
+    EXPECT_EQ(white->height(), 1005);
+    EXPECT_EQ(white->colourAt(1279, 1004), (Rgb{255, 255, 255}));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The widget tests run on Qt's offscreen platform, whoever starts them: ctest, its test
 // discovery at build time, or a developer on a machine with a display. Qt also wants a private
-// runtime folder, which the suite makes for itself.
+// runtime folder, which the suite makes for itself. The layouts' font is loaded as the program
+// loads it, where it is installed.
+
+#include "qt/layout_font.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -12,6 +15,7 @@ int main(int argc, char* argv[]) {
     const QTemporaryDir runtimeFolder;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
     QApplication application(argc, argv);
+    velmora::loadLayoutFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

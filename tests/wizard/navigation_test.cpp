@@ -68,6 +68,21 @@ TEST_F(WizardNavigationTest, WizardSitsAtTheDesktopsBottomRightCorner) {
     }
 }
 
+TEST_F(WizardNavigationTest, WizardMovesToTheExactCornerOnceTheRealFrameIsKnown) {
+    start();
+    Form2->setFrame(Form::Frame{1, 20, 1, 1}); // as a window manager frames it
+    EXPECT_EQ(Form2->left() + Form2->width(), 1024);
+    EXPECT_EQ(Form2->top() + Form2->height(), 768 - 32);
+}
+
+TEST_F(WizardNavigationTest, WizardLeftAtItsLayoutPositionStaysThereWhenFramed) {
+    std::filesystem::remove(dataFolder() + "/ms_logo.bmp");
+    start();
+    Form2->setFrame(Form::Frame{1, 20, 1, 1});
+    EXPECT_EQ(Form2->left(), 311);
+    EXPECT_EQ(Form2->top(), 206);
+}
+
 TEST_F(WizardNavigationTest, MissingStockPictureIsReportedAndTheWizardComesUpAtItsLayoutPosition) {
     std::filesystem::remove(joinPath(dataFolder(), "ms_logo.bmp"));
     start();

@@ -1,4 +1,5 @@
 #include "wizard/wizard_fixture.h"
+#include "support/case_names.h"
 
 namespace velmora::testing {
 namespace {
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredValueTest,
                                            StoredValueCase{"xfs=500", 30, 189, 141, 590},
                                            StoredValueCase{"yfs=20", 30, 91, 136, 590},
                                            StoredValueCase{"yms=700", 30, 91, 141, 590},
-                                           StoredValueCase{"yms=10", 30, 91, 141, 28}));
+                                           StoredValueCase{"yms=10", 30, 91, 141, 28}),
+                         [](const auto& info) { return caseNameFor(info.param.line); });
 
 TEST_F(WizardSettingsTest, TrailingBackslashOfAStoredFolderIsDroppedBothWays) {
     storeSettings("loaddir=C:\\pics\\\r\nsavedir=C:\\\r\n");

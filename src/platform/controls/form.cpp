@@ -12,11 +12,24 @@ void Form::setClientSize(int width, int height) {
     clientWidth_ = width;
     clientHeight_ = height;
     setBounds(left(), top(), width + frame_.left + frame_.right, height + frame_.top + frame_.bottom);
+    for (const auto& child : children())
+        if (child->align() == Align::Client) child->setBounds(0, 0, width, height);
 }
 
 void Form::setFrame(const Frame& frame) {
+    if (frame == frame_ && !placementAwaitingFrame_) return;
     frame_ = frame;
     setClientSize(clientWidth_, clientHeight_);
+    if (placementAwaitingFrame_) {
+        const Placement placement = std::move(placementAwaitingFrame_);
+        placementAwaitingFrame_ = nullptr;
+        placement(*this);
+    }
+}
+
+void Form::place(Placement placement) {
+    placement(*this);
+    placementAwaitingFrame_ = std::move(placement);
 }
 
 void Form::setVisible(bool visible) {

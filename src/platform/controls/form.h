@@ -33,8 +33,9 @@ public:
 };
 
 // A top-level window. Its bounds are its outer size (frame and title bar included); the client
-// size is what the layout gives. Until the view knows the real frame, a standard frame of
-// 3 pixels on the sides and bottom and 22 on top (title bar) stands in.
+// size is what the layout gives until the view reports the real one (a maximized window's).
+// Until the view knows the real frame, a standard frame of 3 pixels on the sides and bottom and
+// 22 on top (title bar) stands in.
 class Form : public Control {
 public:
     struct Frame {
@@ -52,10 +53,18 @@ public:
 
     [[nodiscard]] int clientWidth() const { return clientWidth_; }
     [[nodiscard]] int clientHeight() const { return clientHeight_; }
+    // The outer size follows, and so do the controls that fill the client area.
     void setClientSize(int width, int height);
     [[nodiscard]] const Frame& frame() const { return frame_; }
-    // The view tells the real frame once the window exists; the outer size follows.
+    // The view tells the real frame once the window manager has framed the window; the outer
+    // size follows, and a pending placement runs again.
     void setFrame(const Frame& frame);
+
+    // Places the form by a rule reckoned from its outer size: at once, and once more when the
+    // view first tells the real frame, so the rule holds for the window the user sees rather
+    // than for the standard frame.
+    using Placement = std::function<void(Form& form)>;
+    void place(Placement placement);
 
     [[nodiscard]] BorderStyle borderStyle() const { return borderStyle_; }
     void setBorderStyle(BorderStyle style) { borderStyle_ = style; }
@@ -100,6 +109,7 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     Frame frame_;
+    Placement placementAwaitingFrame_;
     BorderStyle borderStyle_ = BorderStyle::Sizeable;
     bool minMaxButtons_ = true;
     WindowState windowState_ = WindowState::Normal;

@@ -1,8 +1,10 @@
 #include "platform/controls/form.h"
+#include "platform/controls/panel.h"
 #include "recording_observer.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -177,6 +179,46 @@ TEST(FormGeometry, OuterSizeIsClientPlusFrame) {
 
     form.setFrame(Form::Frame{4, 30, 4, 4});
     EXPECT_EQ(observer.count(ControlProperty::Bounds), 2);
+}
+
+TEST(FormGeometry, ControlsFillingTheClientAreaFollowItsReportedSize) {
+    Form form("TForm1");
+    auto& filling = form.addChild(std::make_unique<Panel>());
+    filling.setAlign(Align::Client);
+    auto& placed = form.addChild(std::make_unique<Panel>());
+    placed.setBounds(8, 8, 105, 105);
+    form.setClientSize(690, 455);
+
+    form.setClientSize(1280, 1005);
+
+    EXPECT_EQ(filling.width(), 1280);
+    EXPECT_EQ(filling.height(), 1005);
+    EXPECT_EQ(placed.width(), 105);
+    EXPECT_EQ(form.width(), 1286);
+}
+
+// The rule runs against the standard frame first, and once more when the real frame is known;
+// later frames (and moves by the user) leave the window where it is.
+TEST(FormGeometry, PlacementRunsAgainOnceWhenTheRealFrameIsKnown) {
+    Form form("TForm2");
+    form.setClientSize(466, 216);
+    int placements = 0;
+    form.place([&placements](Form& placed) {
+        ++placements;
+        placed.setBounds(1024 - placed.width(), 768 - placed.height() - 32, placed.width(), placed.height());
+    });
+    EXPECT_EQ(form.left(), 552);
+    EXPECT_EQ(form.top(), 495);
+
+    form.setFrame(Form::Frame{1, 20, 1, 1});
+    EXPECT_EQ(form.left(), 1024 - 468);
+    EXPECT_EQ(form.top(), 768 - 237 - 32);
+    EXPECT_EQ(placements, 2);
+
+    form.setBounds(100, 50, form.width(), form.height());
+    form.setFrame(Form::Frame{2, 24, 2, 2});
+    EXPECT_EQ(form.left(), 100);
+    EXPECT_EQ(placements, 2);
 }
 
 TEST(FormGeometry, CaptionNotifiesOnlyOnARealChange) {

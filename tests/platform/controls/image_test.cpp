@@ -132,7 +132,8 @@ TEST_P(ImageCanvasOfNonBitmap, FailsAndChangesNothing) {
     std::filesystem::remove(file);
 }
 
-INSTANTIATE_TEST_SUITE_P(ImageCanvas, ImageCanvasOfNonBitmap, ::testing::Values("ico", "wmf", "emf"));
+INSTANTIATE_TEST_SUITE_P(ImageCanvas, ImageCanvasOfNonBitmap, ::testing::Values("ico", "wmf", "emf"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(ImageCanvas, DrawingAnEmptyBitmapChangesAndNotifiesNothing) {
     WatchedImage mainpic;

@@ -1,5 +1,6 @@
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
+#include "support/case_names.h"
 #include "support/test_pictures.h"
 
 #include <cstdint>
@@ -169,7 +170,8 @@ TEST_P(WriterRoundTrip, ReaderGetsBackTheSamePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, WriterRoundTrip,
-                         ::testing::Values(PixelFormat::pf24bit, PixelFormat::pf15bit));
+                         ::testing::Values(PixelFormat::pf24bit, PixelFormat::pf15bit),
+                         [](const auto& info) { return testing::pixelFormatName(info.param); });
 
 } // namespace
 } // namespace velmora

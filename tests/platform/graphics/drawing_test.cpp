@@ -172,7 +172,9 @@ TEST_P(KeyedRow, DrawsExactlyThePixelsThatDifferFromTheKey) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, KeyedRow, ::testing::Values(0, 3, -1, -5, -9, 13, 20));
+INSTANTIATE_TEST_SUITE_P(Offsets, KeyedRow, ::testing::Values(0, 3, -1, -5, -9, 13, 20), [](const auto& info) {
+    return std::string("At") + (info.param < 0 ? "Minus" : "") + std::to_string(std::abs(info.param));
+});
 
 struct KeyedWidthCase {
     int width;

@@ -1,4 +1,5 @@
 #include "platform/graphics/bitmap.h"
+#include "support/case_names.h"
 #include "support/test_pictures.h"
 
 #include <algorithm>
@@ -84,7 +85,8 @@ TEST_P(PalettedConversion, GivesEveryPixelItsTableColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPalettedFormat, PalettedConversion,
-                         ::testing::Values(PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit));
+                         ::testing::Values(PixelFormat::pf1bit, PixelFormat::pf4bit, PixelFormat::pf8bit),
+                         [](const auto& info) { return testing::pixelFormatName(info.param); });
 
 TEST(PixelConversion, PalettedPictureReducedDirectlyMatchesTheWayThroughTwentyFourBits) {
     // 13x2, 8 bpp, palette of 16: four-pixel steps and a last single pixel in every row.
@@ -156,7 +158,8 @@ TEST_P(ReductionWidth, ReducesEveryPixelOfEveryRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheSteps, ReductionWidth,
-                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 20, 31, 32, 33, 801));
+                         ::testing::Values(1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 20, 31, 32, 33, 801),
+                         [](const auto& info) { return "Width" + std::to_string(info.param); });
 
 TEST(PixelConversion, ReducesEveryValueOfEveryChannel) {
     // 256x3: row c holds every value 0..255 in channel c, the other two channels varying apart.

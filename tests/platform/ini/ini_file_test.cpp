@@ -1,5 +1,6 @@
 #include "platform/ini/ini_file_fixture.h"
 #include "platform/whole_number.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Hexadecimal without digits, with a sign or with something after the digits.
         IntegerCase{"$", std::nullopt}, IntegerCase{"0x", std::nullopt}, IntegerCase{"x", std::nullopt},
         IntegerCase{"-$10", std::nullopt}, IntegerCase{"$1G", std::nullopt}, IntegerCase{"0x0x40", std::nullopt},
-        IntegerCase{"$ 40", std::nullopt}));
+        IntegerCase{"$ 40", std::nullopt}),
+    [](const auto& info) { return testing::caseNameFor(info.param.text); });
 
 struct LookupCase {
     const char* description;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// The layouts are drawn for "MS Sans Serif" at 96 pixels per inch. Debian's fonts-wine ships a
+// free outline font of that name drawn to the old font's metrics; it has no bold form, so bold
+// captions are emboldened from the regular one.
+inline constexpr const char* kLayoutFontFile = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+
+// Adds the layouts' font file to the program's font database. False when it is missing or
+// unreadable: the desktop's font stands in then, and captions are condensed to fit.
+bool loadLayoutFont(const QString& file = QString::fromLatin1(kLayoutFontFile));
+
+} // namespace velmora
