@@ -11,7 +11,7 @@ namespace velmora::testing {
 struct WorkCost {
     bool finished = false;  // the work returned or threw, rather than being stopped or crashing
     std::string outcome;    // "done", the message of what it threw, or why it did not finish
-    double seconds = 0;     // wall-clock time of the work
+    double seconds = 0;     // processor time of the work
     std::uint64_t residentGrowthBytes = 0; // peak resident memory above that before the work
 };
 

@@ -1,6 +1,6 @@
-#include "support/cost_in_child.h"
+#include "support/cost_in_child_posix.h"
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -27,6 +27,14 @@ std::uint64_t statusBytes(const std::string& field) {
 
 // The peak resident size a child starts with is its parent's; writing 5 to clear_refs brings it
 // down to the present size, so the peak after the work is the work's own.
+// The processor time this process has used. The figure a cost test compares is the work's own,
+// not the wall clock's, so that other programs busy on the same machine cannot fail the test.
+double processorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 void resetPeakResidentSize() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
@@ -45,13 +53,13 @@ void writeAll(int descriptor, const std::string& text) {
     const std::uint64_t residentBefore = statusBytes("VmRSS");
     std::string outcome = "done";
     ::alarm(timeLimitSeconds);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = processorSeconds();
     try {
         work();
     } catch (const std::exception& error) {
         outcome = error.what();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = processorSeconds() - start;
     const std::uint64_t peak = statusBytes("VmHWM");
     std::ostringstream report;
     report << seconds << ' ' << (peak > residentBefore ? peak - residentBefore : 0) << ' ' << outcome;

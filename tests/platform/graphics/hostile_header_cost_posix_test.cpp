@@ -7,7 +7,7 @@
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/drawing.h"
 #include "support/bmp_file_builder.h"
-#include "support/cost_in_child.h"
+#include "support/cost_in_child_posix.h"
 
 #include <gtest/gtest.h>
 
