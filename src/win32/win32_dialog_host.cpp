@@ -91,9 +91,12 @@ std::optional<std::string> Win32DialogHost::savePicture(const FileDialogRequest&
     return runFileDialog(request, true);
 }
 
-ModalResult Win32DialogHost::askYesNoCancel(const std::string& caption, const std::string& text) {
-    // "&Yes" is the default button; Esc and the close box answer Cancel.
-    switch (showBox(caption, text, MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON1)) {
+ModalResult Win32DialogHost::askQuestion(const std::string& caption, const std::string& text,
+                                         QuestionButtons buttons) {
+    // "&Yes" is the default button. Esc and the close box answer Cancel where the box has it; a
+    // Yes/No box offers no close box, and Esc there answers nothing.
+    const UINT buttonSet = buttons == QuestionButtons::YesNoCancel ? MB_YESNOCANCEL : MB_YESNO;
+    switch (showBox(caption, text, buttonSet | MB_ICONQUESTION | MB_DEFBUTTON1)) {
     case IDYES: return ModalResult::Yes;
     case IDNO: return ModalResult::No;
     default: return ModalResult::Cancel;
