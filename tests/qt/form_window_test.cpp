@@ -175,13 +175,19 @@ using BoxTestForm = TestForm<kBoxLayout>;
 using MaximizedMainTestForm = TestForm<kMaximizedMainLayout>;
 
 // Two forms created by the application as the program creates its own: the first is the main form.
-class TwoFormsTest : public QtFixture {};
+class TwoFormsTest : public QtFixture {
+protected:
+    // Made and owned by the application, through CreateForm as the program does.
+    template <class Form> Form* createForm() {
+        Form* form = nullptr;
+        application.CreateForm(form);
+        return form;
+    }
+};
 
 TEST_F(TwoFormsTest, BoxCentredOverTheMainWindowAtFirstKeepsItsPlaceAfterwards) {
-    MainTestForm* mainForm = nullptr;
-    BoxTestForm* box = nullptr;
-    application.CreateForm(mainForm);
-    application.CreateForm(box);
+    auto* mainForm = createForm<MainTestForm>();
+    auto* box = createForm<BoxTestForm>();
     FormWindow mainWindow(application, *mainForm, nullptr);
     FormWindow boxWindow(application, *box, nullptr);
     mainForm->Show();
@@ -208,10 +214,8 @@ TEST_F(TwoFormsTest, BoxCentredOverTheMainWindowAtFirstKeepsItsPlaceAfterwards) 
 }
 
 TEST_F(TwoFormsTest, OwnedWindowIsADialogTransientForItsOwner) {
-    MainTestForm* mainForm = nullptr;
-    BoxTestForm* box = nullptr;
-    application.CreateForm(mainForm);
-    application.CreateForm(box);
+    auto* mainForm = createForm<MainTestForm>();
+    auto* box = createForm<BoxTestForm>();
     FormWindow mainWindow(application, *mainForm, nullptr);
     auto* boxWindow = new FormWindow(application, *box, &mainWindow);
     mainForm->Show();
@@ -226,8 +230,7 @@ TEST_F(TwoFormsTest, OwnedWindowIsADialogTransientForItsOwner) {
 // A window shown maximized has its maximized client area by the time it is activated, and the
 // form knows it: the canvas the wizard may draw then takes that size.
 TEST_F(TwoFormsTest, ActivationSeesTheMaximizedClientArea) {
-    MaximizedMainTestForm* mainForm = nullptr;
-    application.CreateForm(mainForm);
+    auto* mainForm = createForm<MaximizedMainTestForm>();
     FormWindow mainWindow(application, *mainForm, nullptr);
     QSize atActivation;
     mainForm->OnActivate = [&](Control&) { atActivation = QSize(mainForm->clientWidth(), mainForm->clientHeight()); };
@@ -241,10 +244,8 @@ TEST_F(TwoFormsTest, ActivationSeesTheMaximizedClientArea) {
 
 // The window manager un-maximizes the main window while the modal window is up.
 TEST_F(TwoFormsTest, MaximizedMainWindowOffersNothingUnderItsModalWindowAndStaysMaximized) {
-    MaximizedMainTestForm* mainForm = nullptr;
-    BoxTestForm* wizard = nullptr;
-    application.CreateForm(mainForm);
-    application.CreateForm(wizard);
+    auto* mainForm = createForm<MaximizedMainTestForm>();
+    auto* wizard = createForm<BoxTestForm>();
     FormWindow mainWindow(application, *mainForm, nullptr);
     auto* wizardWindow = new FormWindow(application, *wizard, &mainWindow);
     const Qt::WindowFlags ownFlags = mainWindow.windowFlags();
@@ -271,10 +272,8 @@ TEST_F(TwoFormsTest, MaximizedMainWindowOffersNothingUnderItsModalWindowAndStays
 }
 
 TEST_F(TwoFormsTest, ProgramEndsWhenTheModalFormClosesTheMainFormBeforeTheMainLoopRuns) {
-    MainTestForm* mainForm = nullptr;
-    BoxTestForm* wizard = nullptr;
-    application.CreateForm(mainForm);
-    application.CreateForm(wizard);
+    auto* mainForm = createForm<MainTestForm>();
+    auto* wizard = createForm<BoxTestForm>();
     mainForm->OnActivate = [&](Control&) { wizard->ShowModal(); };
     wizard->OnClose = [&](Control&, CloseAction&) { mainForm->Close(); };
     FormWindow mainWindow(application, *mainForm, nullptr);

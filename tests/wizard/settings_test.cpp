@@ -10,6 +10,15 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(settingsFile()).parent_path());
         writeFileBytes(settingsFile(), "[settings]\r\n" + lines);
     }
+
+    // Puts a file where the settings folder belongs, so that writing the settings fails; returns
+    // that file's name.
+    [[nodiscard]] std::string blockTheSettingsFolder() {
+        const std::string configFolder = std::filesystem::path(settingsFile()).parent_path().string();
+        std::filesystem::create_directories(std::filesystem::path(configFolder).parent_path());
+        writeFileBytes(configFolder, "a file where the folder should be");
+        return configFolder;
+    }
 };
 
 TEST_F(WizardSettingsTest, FirstRunStartsAtTheDefaultsAndWritesSevenLines) {
@@ -99,9 +108,7 @@ TEST_F(WizardSettingsTest, OtherLinesOfAnExistingFileStay) {
 }
 
 TEST_F(WizardSettingsTest, UnwritableSettingsKeepTheWizardOpenUntilTheyCanBeWritten) {
-    const std::string configFolder = std::filesystem::path(settingsFile()).parent_path().string();
-    std::filesystem::create_directories(std::filesystem::path(configFolder).parent_path());
-    writeFileBytes(configFolder, "a file where the folder should be");
+    const std::string configFolder = blockTheSettingsFolder();
     start();
     closeWizard();
     ASSERT_EQ(dialogs.errors().size(), 1U);
@@ -118,9 +125,7 @@ TEST_F(WizardSettingsTest, UnwritableSettingsKeepTheWizardOpenUntilTheyCanBeWrit
 }
 
 TEST_F(WizardSettingsTest, UnwritableSettingsAskAtTheSecondFailureWhetherToExitWithoutThem) {
-    const std::string configFolder = std::filesystem::path(settingsFile()).parent_path().string();
-    std::filesystem::create_directories(std::filesystem::path(configFolder).parent_path());
-    writeFileBytes(configFolder, "a file where the folder should be");
+    const std::string configFolder = blockTheSettingsFolder();
     start();
     closeWizard();
     ASSERT_EQ(dialogs.errors().size(), 1U);

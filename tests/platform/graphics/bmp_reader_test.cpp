@@ -12,13 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace velmora {
+namespace velmora::testing {
 namespace {
-
-using testing::BmpParts;
-using testing::Bytes;
-using testing::greyPalette;
-using testing::makeBmp;
 
 // The palette index of every pixel, top row first.
 std::vector<std::vector<int>> indices(const Bitmap& bitmap) {
@@ -440,4 +435,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RleCase>& info) { return std::string(info.param.what); });
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::testing

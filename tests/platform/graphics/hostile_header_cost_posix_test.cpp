@@ -7,26 +7,17 @@
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/drawing.h"
 #include "support/bmp_file_builder.h"
+#include "support/case_names.h"
 #include "support/cost_in_child_posix.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <ostream>
-#include <string>
 
-namespace velmora {
+namespace velmora::testing {
 namespace {
-
-using testing::BmpParts;
-using testing::Bytes;
-using testing::costInChild;
-using testing::costFiguresAreMeaningful;
-using testing::greyPalette;
-using testing::makeBmp;
-using testing::WorkCost;
 
 constexpr double kSecondsAllowed = 0.5;
 constexpr std::uint64_t kResidentGrowthAllowed = 100ULL * 1024 * 1024;
@@ -114,12 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"one column past the total bound",
                     {.width = kSide + 1, .height = kSide, .pixels = Bytes(8, 0x7F)},
                     kRefused}),
-    [](const ::testing::TestParamInfo<HostileCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    [](const auto& info) { return caseNameFor(info.param.name); });
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::testing

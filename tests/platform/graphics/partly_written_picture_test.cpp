@@ -5,20 +5,14 @@
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/drawing.h"
 #include "support/bmp_file_builder.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
-#include <string>
 
-namespace velmora {
+namespace velmora::testing {
 namespace {
-
-using testing::BmpParts;
-using testing::Bytes;
-using testing::greyPalette;
-using testing::makeBmp;
 
 struct PartlyWrittenCase {
     const char* name;
@@ -86,12 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         PartlyWrittenCase{"16 bits top down, a row and a half",
                           {.width = 50, .height = -40, .bitsPerPixel = 16, .pixels = Bytes(150, 0x5A)}},
         PartlyWrittenCase{"24 bits, a row and a half", {.width = 50, .height = 40, .pixels = Bytes(225, 0xC3)}}),
-    [](const ::testing::TestParamInfo<PartlyWrittenCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    [](const auto& info) { return caseNameFor(info.param.name); });
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::testing

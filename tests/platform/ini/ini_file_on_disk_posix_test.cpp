@@ -14,20 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace velmora {
+namespace velmora::testing {
 namespace {
-
-using testing::becomeNobody;
-using testing::inChildProcess;
-using testing::kNobody;
-using testing::linkStatusOf;
-using testing::makeFile;
-using testing::makeFolder;
-using testing::namesIn;
-using testing::readFileBytes;
-using testing::statusOf;
-using testing::TemporaryFolder;
-using testing::writeFileBytes;
 
 const std::string kStored = "[settings]\r\nxfs=120\r\n";
 
@@ -123,4 +111,4 @@ TEST(SettingsFileKinds, DeviceIsWrittenInPlaceAndReadsAsAbsent) {
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::testing

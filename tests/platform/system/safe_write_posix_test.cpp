@@ -18,24 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace velmora {
+namespace velmora::testing {
 namespace {
-
-using testing::becomeNobody;
-using testing::inChildProcess;
-using testing::kNobody;
-using testing::linkStatusOf;
-using testing::makeFile;
-using testing::makeFolder;
-using testing::mountPrivateTmpfs;
-using testing::namesIn;
-using testing::privateMountsUnavailableReason;
-using testing::readFileBytes;
-using testing::statusOf;
-using testing::TemporaryFolder;
-using testing::writeFileBytes;
-using testing::writeOutcome;
-using testing::writeOutcomeAsNobody;
 
 const std::string kOld = "the file as it was before\n";
 const std::string kNew = "the new content, longer than the old one was\n";
@@ -432,4 +416,4 @@ TEST_F(FullFileSystem, FullDiskDuringRewriteInPlacePutsTheOldContentBack) {
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::testing

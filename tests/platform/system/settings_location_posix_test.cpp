@@ -1,27 +1,13 @@
 #include "platform/system/settings_location.h"
+#include "support/environment_cases.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <pwd.h>
 #include <unistd.h>
 
-namespace velmora {
+namespace velmora::testing {
 namespace {
-
-EnvironmentLookup environmentOf(std::map<std::string, std::string> variables) {
-    return [variables = std::move(variables)](const std::string& name) -> std::optional<std::string> {
-        const auto found = variables.find(name);
-        if (found == variables.end()) return std::nullopt;
-        return found->second;
-    };
-}
-
-struct LocationCase {
-    const char* description;
-    std::map<std::string, std::string> variables;
-    const char* expected;
-};
 
 TEST(SettingsFilePathTest, LivesInTheUsersConfigurationFolder) {
     const LocationCase cases[] = {
@@ -50,4 +36,4 @@ TEST(SettingsFilePathTest, TakesHomeFromPasswordDatabaseWhenHomeIsUnsetOrEmpty) 
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::testing

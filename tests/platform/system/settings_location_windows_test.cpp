@@ -1,6 +1,7 @@
 #include "platform/system/settings_location.h"
 
 #include "platform/system/wide_text_windows.h"
+#include "support/environment_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,8 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-namespace velmora {
+namespace velmora::testing {
 namespace {
-
-EnvironmentLookup environmentOf(std::map<std::string, std::string> variables) {
-    return [variables = std::move(variables)](const std::string& name) -> std::optional<std::string> {
-        const auto found = variables.find(name);
-        if (found == variables.end()) return std::nullopt;
-        return found->second;
-    };
-}
 
 // A name that does not depend on the current drive: "X:\..." or "\\server\...". Wine reads a
 // "/"-rooted name as a Linux path and so would hide a settings file placed by a POSIX rule.
@@ -36,12 +29,6 @@ std::string shellsRoamingAppData() {
     ::CoTaskMemFree(folder);
     return result;
 }
-
-struct LocationCase {
-    const char* description;
-    std::map<std::string, std::string> variables;
-    const char* expected;
-};
 
 TEST(WindowsSettingsFilePathTest, LivesInTheRoamingApplicationDataFolder) {
     const LocationCase cases[] = {
@@ -89,4 +76,4 @@ TEST(WindowsProcessEnvironmentTest, GivesValuesAsUtf8AndTellsUnsetFromEmpty) {
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::testing
