@@ -1,8 +1,8 @@
 # shellcheck shell=bash
 # A private virtual X desktop for driving velmora without a screen: Xvfb on a free display,
 # openbox on it (maximizing and window frames come from a window manager), and helpers that
-# wait for windows by polling. Sourced by tests/e2e/run_e2e.sh and scripts/take-screenshot.sh,
-# which run under `set -euo pipefail`.
+# wait for windows by polling. Sourced by scripts/lib/wizard-session.sh, for scripts that run
+# under `set -euo pipefail`.
 
 # first_missing_tool PROGRAM...: prints the first program that is not installed; false when all are.
 first_missing_tool() {
