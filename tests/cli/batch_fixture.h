@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cli_runner.h"
+#include "platform/system/file_system.h"
 #include "wizard/wizard_fixture.h"
 
 #include <filesystem>
@@ -19,8 +20,9 @@ protected:
 
     [[nodiscard]] std::string inFolder() const { return folder.file("in"); }
     [[nodiscard]] std::string outFolder() const { return folder.file("out"); }
-    [[nodiscard]] std::string input(const std::string& name) const { return inFolder() + "/" + name; }
-    [[nodiscard]] std::string output(const std::string& name) const { return outFolder() + "/" + name; }
+    // Joined as the program joins them, so its messages can be compared on every system.
+    [[nodiscard]] std::string input(const std::string& name) const { return joinPath(inFolder(), name); }
+    [[nodiscard]] std::string output(const std::string& name) const { return joinPath(outFolder(), name); }
 
     void addPicture(const std::string& name, int width, int height) {
         writeBmpFile(input(name), patternBitmap(width, height));
