@@ -32,9 +32,11 @@ to_crlf() { sed 's/\r*$/\r/' "$1" > "$2"; }
 sed "s/@VERSION@/$version/" resources/windows/README.txt > "$staging/README.tmp"
 to_crlf "$staging/README.tmp" "$staging/README.txt"
 rm "$staging/README.tmp"
-# The programs are linked statically, so these runtimes' licences travel with them.
+# The programs are linked statically, so these runtimes' and the picture decoder's licences
+# travel with them.
 to_crlf /usr/share/doc/mingw-w64-x86-64-dev/copyright "$staging/LICENSES/mingw-w64-runtime-and-winpthreads.txt"
 to_crlf /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$staging/LICENSES/gcc-runtime-libstdc++-libgcc.txt"
+to_crlf /usr/share/doc/libstb-dev/copyright "$staging/LICENSES/stb_image.txt"
 
 (cd "$out_dir" && zip -q -r -X "$name.zip" "$name")
 echo "Wrote $out_dir/$name.zip:"
