@@ -29,10 +29,7 @@ void ControlView::controlChanged(Control&, ControlProperty property) {
 void ControlView::place() { widget_.setGeometry(control_.left(), control_.top(), control_.width(), control_.height()); }
 
 void ControlView::showAll() {
-    for (const ControlProperty property :
-         {ControlProperty::Bounds, ControlProperty::Visible, ControlProperty::Enabled, ControlProperty::Caption,
-          ControlProperty::Text, ControlProperty::Lines, ControlProperty::Position, ControlProperty::Checked,
-          ControlProperty::Picture, ControlProperty::Selection})
+    for (const ControlProperty property : kControlStateProperties)
         controlChanged(control_, property);
 }
 

@@ -90,10 +90,7 @@ void ControlView::place() {
 }
 
 void ControlView::showAll() {
-    for (const ControlProperty property :
-         {ControlProperty::Bounds, ControlProperty::Visible, ControlProperty::Enabled, ControlProperty::Caption,
-          ControlProperty::Text, ControlProperty::Lines, ControlProperty::Position, ControlProperty::Checked,
-          ControlProperty::Picture, ControlProperty::Selection})
+    for (const ControlProperty property : kControlStateProperties)
         controlChanged(control_, property);
 }
 

@@ -40,6 +40,15 @@ enum class ControlProperty {
     RepaintNow, Focus,
 };
 
+// Every property that is part of a control's state, in the order a new view copies them onto
+// its window (its place first, so what follows is drawn where it belongs). RepaintNow and Focus
+// are requests, not state, and are left out.
+inline constexpr ControlProperty kControlStateProperties[] = {
+    ControlProperty::Bounds,   ControlProperty::Visible,  ControlProperty::Enabled, ControlProperty::Caption,
+    ControlProperty::Text,     ControlProperty::Lines,    ControlProperty::Position, ControlProperty::Checked,
+    ControlProperty::Picture,  ControlProperty::Selection,
+};
+
 // The one observer of a control: the view that shows it, if any.
 class ControlObserver {
 public:
