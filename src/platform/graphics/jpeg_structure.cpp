@@ -18,6 +18,7 @@ constexpr std::uint8_t kFirstRestart = 0xD0;
 // The frame headers the decoder knows: baseline, extended and progressive.
 constexpr std::uint8_t kFirstFrameHeader = 0xC0;
 constexpr std::uint8_t kLastFrameHeader = 0xC2;
+constexpr std::uint8_t kProgressiveFrameHeader = 0xC2;
 constexpr std::uint8_t kLastRestart = 0xD7;
 
 constexpr std::size_t kHuffmanCodeLengths = 16;
@@ -26,6 +27,10 @@ constexpr std::size_t kFrameSizeFields = 5;
 constexpr std::uint64_t kBlockSide = 8;
 constexpr std::uint64_t kBitsPerByte = 8;
 constexpr unsigned kMaxHuffmanCodes = 256;
+// Tables are numbered 0 to 3 in each of the two classes, DC (0) and AC (1).
+constexpr unsigned kHuffmanTablesPerClass = 4;
+constexpr unsigned kDcClass = 0;
+constexpr unsigned kAcClass = 1;
 
 bool isRestart(std::uint8_t marker) { return marker >= kFirstRestart && marker <= kLastRestart; }
 
@@ -55,8 +60,12 @@ public:
             if (marker >= kFirstFrameHeader && marker <= kLastFrameHeader) {
                 checkFrameFitsTheFile(body);
                 beforeFrame = false;
+                progressive_ = marker == kProgressiveFrameHeader;
             }
-            if (marker == kStartOfScan && !skipEntropyCodedData()) return;
+            if (marker == kStartOfScan) {
+                checkScanUsesDefinedTables(body);
+                if (!skipEntropyCodedData()) return;
+            }
         }
     }
 
@@ -105,16 +114,44 @@ private:
     }
 
     // Each table: its class and number, 16 counts of codes by length, then the codes' values.
-    static void checkHuffmanTables(std::span<const std::uint8_t> body) {
+    void checkHuffmanTables(std::span<const std::uint8_t> body) {
         std::size_t at = 0;
         while (at < body.size()) {
             if (body.size() - at < 1 + kHuffmanCodeLengths) refuse();
+            const unsigned tableClass = body[at] >> 4;
+            const unsigned tableNumber = body[at] & 0x0F;
+            if (tableClass > kAcClass || tableNumber >= kHuffmanTablesPerClass) refuse();
+            defined_[tableClass][tableNumber] = true;
             unsigned codes = 0;
             for (std::size_t i = 0; i < kHuffmanCodeLengths; ++i) codes += body[at + 1 + i];
             if (codes > kMaxHuffmanCodes) refuse();
             at += 1 + kHuffmanCodeLengths;
             if (body.size() - at < codes) refuse();
             at += codes;
+        }
+    }
+
+    // A scan names, for each of its components, the DC and the AC table it is coded with. The
+    // decoder keeps its tables in memory it never clears, so a table no DHT segment defined
+    // would be read as whatever that memory last held: such a scan is refused. A progressive
+    // scan uses only one class: DC tables for a first DC scan, none for a DC refinement, AC
+    // tables for a scan of AC coefficients.
+    void checkScanUsesDefinedTables(std::span<const std::uint8_t> scan) const {
+        if (scan.empty()) refuse();
+        const std::size_t components = scan[0];
+        const std::size_t spectralStart = 1 + 2 * components;
+        if (scan.size() < spectralStart + 3) refuse();
+        const bool dcScan = scan[spectralStart] == 0;
+        const bool refinement = (scan[spectralStart + 2] >> 4) != 0;
+        const bool usesDc = !progressive_ || (dcScan && !refinement);
+        const bool usesAc = !progressive_ || !dcScan;
+        for (std::size_t i = 0; i < components; ++i) {
+            const unsigned tables = scan[2 + 2 * i];
+            const unsigned dcTable = tables >> 4;
+            const unsigned acTable = tables & 0x0F;
+            if (dcTable >= kHuffmanTablesPerClass || acTable >= kHuffmanTablesPerClass) refuse();
+            if (usesDc && !defined_[kDcClass][dcTable]) refuse();
+            if (usesAc && !defined_[kAcClass][acTable]) refuse();
         }
     }
 
@@ -137,6 +174,8 @@ private:
 
     std::span<const std::uint8_t> file_;
     std::size_t position_ = 0;
+    bool progressive_ = false;
+    bool defined_[kAcClass + 1][kHuffmanTablesPerClass] = {};
 };
 
 } // namespace

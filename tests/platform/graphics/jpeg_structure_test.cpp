@@ -16,11 +16,12 @@ namespace velmora {
 namespace {
 
 // A DHT segment holding one table of `codes` codes: up to 255 of length 8, the rest of length 16.
-std::string huffmanSegment(unsigned codes) {
+// classAndNumber: 0x00 to 0x03 for the DC tables, 0x10 to 0x13 for the AC tables.
+std::string huffmanSegment(unsigned codes, char classAndNumber = '\x00') {
     std::string counts(16, '\0');
     counts[7] = static_cast<char>(codes > 255 ? 255 : codes);
     counts[15] = static_cast<char>(codes > 255 ? codes - 255 : 0);
-    const std::string table = std::string(1, '\0') + counts + std::string(codes, '\x01');
+    const std::string table = std::string(1, classAndNumber) + counts + std::string(codes, '\x01');
     const std::size_t length = table.size() + 2;
     return std::string("\xFF\xC4") + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + table;
 }
@@ -39,7 +40,25 @@ std::string frameOf(unsigned width, unsigned height) {
     return frame;
 }
 
+// One scan of component 1 with DC table 0 and AC table 0, and the frame and tables it needs.
 const std::string kScanHeader = std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+const std::string kBeforeScan = kFrame + huffmanSegment(12, '\x00') + huffmanSegment(12, '\x10');
+// The same scan with its AC table number changed.
+std::string scanWithAcTable(char number) {
+    std::string scan = kScanHeader;
+    scan[6] = number;
+    return scan;
+}
+// A progressive frame (SOF2) of the same picture.
+std::string progressiveFrame() {
+    std::string frame = kFrame;
+    frame[1] = '\xC2';
+    return frame;
+}
+// A progressive scan of AC coefficients 1 to 63 with the given tables, first pass.
+std::string progressiveAcScan(char tables) {
+    return std::string("\xFF\xDA\x00\x08\x01\x01", 6) + tables + std::string("\x01\x3F\x00", 3);
+}
 
 struct StructureCase {
     const char* description;
@@ -62,11 +81,20 @@ TEST_P(JpegStructure, IsAcceptedOnlyWhenSound) {
 INSTANTIATE_TEST_SUITE_P(
     Files, JpegStructure,
     ::testing::Values(
-        StructureCase{"SegmentsAndScan", kStart + kComment + huffmanSegment(12) + kScanHeader + "\x12\x34" + kEnd, true},
+        StructureCase{"SegmentsAndScan", kStart + kComment + kBeforeScan + kScanHeader + "\x12\x34" + kEnd, true},
+        StructureCase{"ScanWithAnUndefinedAcTable", kStart + kBeforeScan + scanWithAcTable('\x01') + "\x12" + kEnd, false},
+        StructureCase{"ScanWithoutAnyTable", kStart + kFrame + kScanHeader + "\x12" + kEnd, false},
+        StructureCase{"ScanWithATableNumberPastThree", kStart + kBeforeScan + scanWithAcTable('\x04') + "\x12" + kEnd, false},
+        StructureCase{"ProgressiveAcScanWithItsAcTableOnly",
+                      kStart + progressiveFrame() + huffmanSegment(12, '\x11') + progressiveAcScan('\x01') + "\x12" + kEnd,
+                      true},
+        StructureCase{"ProgressiveAcScanWithAnUndefinedAcTable",
+                      kStart + progressiveFrame() + huffmanSegment(12, '\x11') + progressiveAcScan('\x02') + "\x12" + kEnd,
+                      false},
         StructureCase{"FillBytesBeforeAMarker", kStart + "\xFF\xFF" + kComment + kEnd, true},
         StructureCase{"StuffedZeroAndRestartInTheScan",
-                      kStart + kScanHeader + std::string("\x01\xFF\x00\x02\xFF\xD0\x03\xFF\xFF\xD7", 10) + kEnd, true},
-        StructureCase{"CutOffInsideTheScan", kStart + kScanHeader + "\x12\x34\xFF", true},
+                      kStart + kBeforeScan + kScanHeader + std::string("\x01\xFF\x00\x02\xFF\xD0\x03\xFF\xFF\xD7", 10) + kEnd, true},
+        StructureCase{"CutOffInsideTheScan", kStart + kBeforeScan + kScanHeader + "\x12\x34\xFF", true},
         StructureCase{"TwoHundredFiftySixCodes", kStart + huffmanSegment(256) + kEnd, true},
         StructureCase{"TwoHundredFiftySevenCodes", kStart + huffmanSegment(257) + kEnd, false},
         StructureCase{"HuffmanTableLongerThanItsSegment",
