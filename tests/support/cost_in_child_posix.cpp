@@ -1,12 +1,11 @@
 #include "support/cost_in_child_posix.h"
 
+#include "support/child_process_posix.h"
+
 #include <ctime>
-#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace velmora::testing {
 namespace {
@@ -25,8 +24,6 @@ std::uint64_t statusBytes(const std::string& field) {
     return 0;
 }
 
-// The peak resident size a child starts with is its parent's; writing 5 to clear_refs brings it
-// down to the present size, so the peak after the work is the work's own.
 // The processor time this process has used. The figure a cost test compares is the work's own,
 // not the wall clock's, so that other programs busy on the same machine cannot fail the test.
 double processorSeconds() {
@@ -35,24 +32,21 @@ double processorSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The peak resident size a child starts with is its parent's; writing 5 to clear_refs brings it
+// down to the present size, so the peak after the work is the work's own.
 void resetPeakResidentSize() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void writeAll(int descriptor, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
-        if (written <= 0) return;
-        done += static_cast<std::size_t>(written);
-    }
-}
+// Leads the child's report, so a report tells itself apart from the text of a child that was
+// stopped or crashed.
+const std::string kReportMark = "cost ";
 
-[[noreturn]] void runAndReport(const std::function<void()>& work, int reportDescriptor, unsigned timeLimitSeconds) {
+// In the child: runs the work and describes its cost as "cost SECONDS BYTES OUTCOME".
+std::string measure(const std::function<void()>& work) {
     resetPeakResidentSize();
     const std::uint64_t residentBefore = statusBytes("VmRSS");
     std::string outcome = "done";
-    ::alarm(timeLimitSeconds);
     const double start = processorSeconds();
     try {
         work();
@@ -62,47 +56,24 @@ void writeAll(int descriptor, const std::string& text) {
     const double seconds = processorSeconds() - start;
     const std::uint64_t peak = statusBytes("VmHWM");
     std::ostringstream report;
-    report << seconds << ' ' << (peak > residentBefore ? peak - residentBefore : 0) << ' ' << outcome;
-    writeAll(reportDescriptor, report.str());
-    ::_exit(0);
+    report << kReportMark << seconds << ' ' << (peak > residentBefore ? peak - residentBefore : 0) << ' ' << outcome;
+    return report.str();
 }
 
 } // namespace
 
 WorkCost costInChild(const std::function<void()>& work, unsigned timeLimitSeconds) {
+    const std::string report = inChildProcess([&work] { return measure(work); }, timeLimitSeconds > 0 ? timeLimitSeconds : 1);
     WorkCost cost;
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        cost.outcome = "no pipe to the child";
+    if (!report.starts_with(kReportMark)) {
+        cost.outcome = report;
         return cost;
     }
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        runAndReport(work, channel[1], timeLimitSeconds > 0 ? timeLimitSeconds : 1);
-    }
-    ::close(channel[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t got = 0; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) {
-        cost.outcome = "the child could not be started";
-        return cost;
-    }
-    if (WIFSIGNALED(status)) {
-        cost.outcome = WTERMSIG(status) == SIGALRM ? "stopped at the time limit"
-                                                   : "ended by signal " + std::to_string(WTERMSIG(status));
-        return cost;
-    }
-    std::istringstream fields(report);
+    std::istringstream fields(report.substr(kReportMark.size()));
     fields >> cost.seconds >> cost.residentGrowthBytes;
     fields.get();
     std::getline(fields, cost.outcome);
-    cost.finished = !report.empty();
+    cost.finished = true;
     return cost;
 }
 
