@@ -1,7 +1,6 @@
 #include "qt/picture_preview.h"
 
-#include "platform/graphics/bmp_reader.h"
-#include "platform/graphics/picture.h"
+#include "platform/graphics/preview_picture.h"
 #include "qt/bitmap_image.h"
 
 #include <QDialog>
@@ -14,26 +13,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <cstdint>
-#include <exception>
-#include <optional>
-#include <span>
-
 namespace velmora {
 namespace {
 
 constexpr int kThumbnailSide = 160;
-
-// The pane runs at every click in the list, so it shows only what it can read, convert and scale
-// in a small fraction of a second: at most 4096 x 4096 pixels, in a file no longer than such a
-// picture's headers, full colour table and 32-bit pixels take. A bitmap's size is judged from
-// its header, before a pixel is read; other kinds by their file's length.
-constexpr std::int64_t kLargestPreviewPixels = std::int64_t{4096} * 4096;
-constexpr qint64 kLargestPreviewFileBytes = 14 + 124 + 256 * 4 + kLargestPreviewPixels * 4;
-
-std::span<const std::uint8_t> bytesOf(const QByteArray& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
-}
 
 // What the pane shows for a file: its picture, or instead the text that says why not.
 struct Preview {
@@ -41,34 +24,14 @@ struct Preview {
     QString refusal;
 };
 
-bool declaresTooLargeABitmap(QFile& file) {
-    const QByteArray start = file.read(kBmpDeclaredSizeBytes);
-    if (start.isEmpty()) return false;
-    const BmpDeclaredSize size = readBmpDeclaredSize(bytesOf(start));
-    return size.width * size.height > kLargestPreviewPixels;
-}
-
 Preview readPicture(const QString& fileName) {
-    const Preview none{{}, PicturePreview::tr("(None)")};
-    const Preview tooLarge{{}, PicturePreview::tr("(Too large to preview)")};
-    // The file is read as loading reads it: its kind by the extension, by our own decoders.
-    const QFileInfo info(fileName);
-    const std::optional<PictureFileKind> kind = pictureFileKind(info.suffix().toStdString());
-    if (!kind || !info.isFile()) return none;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return none;
-    try {
-        if (file.size() > kLargestPreviewFileBytes || (*kind == PictureFileKind::Bmp && declaresTooLargeABitmap(file)))
-            return tooLarge;
-        Picture picture;
-        picture.loadFromFile(QFile::encodeName(fileName).toStdString());
-        const Bitmap* bitmap = picture.bitmapIfAny();
-        if (!bitmap) return none;
-        return {toQImage(*bitmap), {}};
-    } catch (const std::exception&) {
-        // Not a picture the program can read: the pane shows none.
-        return none;
+    const PreviewPicture preview = readPreviewPicture(QFile::encodeName(fileName).toStdString());
+    switch (preview.outcome) {
+    case PreviewPicture::Outcome::Shown: return {toQImage(preview.bitmap), {}};
+    case PreviewPicture::Outcome::TooLarge: return {{}, PicturePreview::tr("(Too large to preview)")};
+    case PreviewPicture::Outcome::NotAPicture: break;
     }
+    return {{}, PicturePreview::tr("(None)")};
 }
 
 } // namespace

@@ -1,11 +1,7 @@
 #include "win32/picture_preview.h"
 
-#include "platform/graphics/bmp_reader.h"
-#include "platform/system/file_system.h"
+#include "platform/graphics/preview_picture.h"
 #include "platform/system/wide_text_windows.h"
-
-#include <cwctype>
-#include <exception>
 
 namespace velmora {
 namespace {
@@ -13,13 +9,6 @@ namespace {
 // The pane's controls, as the resource script numbers them.
 constexpr int kSizeLabel = 1101;
 constexpr int kThumbnail = 1102;
-
-bool hasBmpExtension(const std::wstring& fileName) {
-    if (fileName.size() < 4) return false;
-    std::wstring extension = fileName.substr(fileName.size() - 4);
-    for (wchar_t& character : extension) character = static_cast<wchar_t>(std::towlower(character));
-    return extension == L".bmp";
-}
 
 } // namespace
 
@@ -63,20 +52,13 @@ void PicturePreview::selectionChanged() {
 void PicturePreview::showFile(const std::wstring& fileName) {
     picture_.resize(0, 0);
     sizeText_.clear();
-    // Loading takes only the "bmp" extension as a bitmap, in any letter case.
-    if (hasBmpExtension(fileName)) {
-        try {
-            const std::string name = windows::toUtf8(fileName);
-            if (pathKind(name) == PathKind::RegularFile) {
-                const Bitmap bitmap = readBmp(readFileUpTo(name, kMaxBmpFileBytes));
-                copyToScreenBitmap(bitmap, picture_);
-                if (!picture_.empty())
-                    sizeText_ = std::to_wstring(bitmap.width()) + L" x " + std::to_wstring(bitmap.height());
-            }
-        } catch (const std::exception&) {
-            // Not a picture the program can read: the pane shows none.
-            picture_.resize(0, 0);
-        }
+    refusal_ = L"(None)";
+    const PreviewPicture preview = readPreviewPicture(windows::toUtf8(fileName));
+    if (preview.outcome == PreviewPicture::Outcome::TooLarge) refusal_ = L"(Too large to preview)";
+    if (preview.outcome == PreviewPicture::Outcome::Shown) {
+        copyToScreenBitmap(preview.bitmap, picture_);
+        if (!picture_.empty())
+            sizeText_ = std::to_wstring(preview.bitmap.width()) + L" x " + std::to_wstring(preview.bitmap.height());
     }
     if (pane_ == nullptr) return;
     SetDlgItemTextW(pane_, kSizeLabel, sizeText_.c_str());
@@ -91,7 +73,7 @@ void PicturePreview::drawThumbnail(const DRAWITEMSTRUCT& item) const {
     if (picture_.empty()) {
         RECT text = area;
         SetBkMode(item.hDC, TRANSPARENT);
-        DrawTextW(item.hDC, L"(None)", -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawTextW(item.hDC, refusal_.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         return;
     }
     // Scaled down to fit, proportions kept; a small picture keeps its size.

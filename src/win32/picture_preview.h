@@ -36,6 +36,8 @@ private:
     HWND pane_ = nullptr;
     ScreenBitmap picture_;
     std::wstring sizeText_;
+    // What the thumbnail says when it has no picture to show.
+    std::wstring refusal_ = L"(None)";
 };
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 // PlatformError with the message the user sees.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ enum class PathKind {
 };
 
 [[nodiscard]] PathKind pathKind(const std::string& name);
+
+// The length of a regular file (a link to one counts), or nothing for anything else, so a caller
+// can refuse a file by its size before reading a byte of it.
+[[nodiscard]] std::optional<std::uint64_t> regularFileSize(const std::string& name);
 
 // The content of a regular file (a link to one counts), at most maxBytes of it: a longer file is
 // read up to maxBytes and the rest is left unread, so no file can cost more than the caller

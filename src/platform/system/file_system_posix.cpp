@@ -23,6 +23,12 @@ PathKind pathKind(const std::string& name) {
     return PathKind::Other;
 }
 
+std::optional<std::uint64_t> regularFileSize(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
 std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_t maxBytes) {
     // A device is not even opened: opening one can have effects of its own (a tape rewinds, a
     // modem line drops).

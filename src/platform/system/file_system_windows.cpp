@@ -183,6 +183,18 @@ PathKind pathKind(const std::string& name) {
     return information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Directory : PathKind::RegularFile;
 }
 
+std::optional<std::uint64_t> regularFileSize(const std::string& name) {
+    const std::optional<std::wstring> wide = toWide(name);
+    if (!wide) return std::nullopt;
+    const Handle file = openToInspect(*wide);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
+        ::GetFileInformationByHandle(file.get(), &information) == 0 ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return std::uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow;
+}
+
 std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_t maxBytes) {
     const std::optional<std::wstring> wide = toWide(fileName);
     if (!wide) throw PlatformError::cannotOpenFile(fileName);
