@@ -8,11 +8,12 @@
 #include "cli/parallel_work.h"
 #include "cli/splash_composition.h"
 #include "platform/system/console.h"
+#include "platform/system/file_system.h"
+#include "platform/system/interruption.h"
 #include "platform/system/memory.h"
 
 #include <filesystem>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -67,18 +68,22 @@ bool outputExists(const std::string& output) {
     return std::filesystem::exists(std::filesystem::symlink_status(output, error));
 }
 
+std::string alreadyExists(const std::string& output) { return output + " already exists; give --overwrite to replace it"; }
+
 // Makes one splash screen; what stopped it, or nothing when it was made.
-std::optional<std::string> makeSplashScreen(const BatchInput& input, const BatchRequest& request, std::mutex& writing) {
+std::optional<std::string> makeSplashScreen(const BatchInput& input, const BatchRequest& request) {
     if (!input.sharesOutputWith.empty())
         return input.output + " is already the output of " + input.sharesOutputWith + "; rename one of them";
-    if (!request.overwrite && outputExists(input.output))
-        return input.output + " already exists; give --overwrite to replace it";
+    if (!request.overwrite && outputExists(input.output)) return alreadyExists(input.output);
     try {
-        Bitmap canvas = composeSplashScreen(input.path, request.options);
-        // One write at a time: the write helper briefly changes the process-wide file-creation
-        // mask to read it, which two threads at once could leave cleared.
-        const std::lock_guard lock(writing);
-        writeBitmapAt(std::move(canvas), request.options.format, input.output);
+        const std::vector<std::uint8_t> file =
+            bitmapFileBytes(composeSplashScreen(input.path, request.options), request.options.format);
+        if (request.overwrite) {
+            writeFileSafely(input.output, file);
+        } else if (!writeNewFileSafely(input.output, file)) {
+            // Another program (another batch into the same folder) made it meanwhile.
+            return alreadyExists(input.output);
+        }
     } catch (const std::exception& error) {
         return error.what();
     }
@@ -90,6 +95,7 @@ std::optional<std::string> makeSplashScreen(const BatchInput& input, const Batch
 int runBatch(std::span<const std::string> arguments) {
     const BatchRequest request = parseRequest(arguments);
     const std::vector<BatchInput> inputs = listBatchInputs(request.inFolder, request.outFolder);
+    refuseOutputsThatAreInputs(request.inFolder, request.outFolder, inputs);
     if (inputs.empty()) {
         std::cerr << request.inFolder << " holds no BMP, PNG or JPEG pictures\n";
         return 0;
@@ -99,12 +105,13 @@ int runBatch(std::span<const std::string> arguments) {
 
     BatchProgress progress(std::cerr, inputs.size(),
                            standardErrorIsTerminal() ? BatchProgress::Style::Bar : BatchProgress::Style::Lines);
-    std::mutex writing;
+    InterruptionNote interrupted("Interrupted: ", " of " + std::to_string(inputs.size()) + " files made");
     runInParallel(inputs.size(), request.jobs, [&](std::size_t index) {
         const BatchInput& input = inputs[index];
-        if (const auto problem = makeSplashScreen(input, request, writing)) {
+        if (const auto problem = makeSplashScreen(input, request)) {
             progress.failed(input.name, *problem);
         } else {
+            interrupted.countOne();
             progress.made(input.name, input.output);
         }
     });

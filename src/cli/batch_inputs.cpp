@@ -1,10 +1,13 @@
 #include "cli/batch_inputs.h"
 
+#include "cli/command_line.h"
 #include "platform/graphics/picture.h"
+#include "platform/system/file_system.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -58,6 +61,22 @@ std::vector<BatchInput> listBatchInputs(const std::string& inFolder, const std::
         if (!isFirst) input.sharesOutputWith = first->second;
     }
     return inputs;
+}
+
+void refuseOutputsThatAreInputs(const std::string& inFolder, const std::string& outFolder,
+                                const std::vector<BatchInput>& inputs) {
+    const std::optional<FileIdentity> outFolderIdentity = fileIdentity(outFolder);
+    if (outFolderIdentity && outFolderIdentity == fileIdentity(inFolder))
+        throw UsageError("the output folder " + outFolder + " is the input folder; give another one");
+    std::map<std::pair<std::uint64_t, std::uint64_t>, const BatchInput*> inputsByIdentity;
+    for (const BatchInput& input : inputs)
+        if (const auto identity = fileIdentity(input.path)) inputsByIdentity.emplace(std::pair(identity->device, identity->file), &input);
+    for (const BatchInput& input : inputs) {
+        const auto identity = fileIdentity(input.output);
+        if (!identity) continue;
+        if (const auto same = inputsByIdentity.find({identity->device, identity->file}); same != inputsByIdentity.end())
+            throw UsageError(input.output + " is the input " + same->second->path + "; give another output folder");
+    }
 }
 
 } // namespace velmora::cli

@@ -23,4 +23,10 @@ struct BatchInput {
 // std::runtime_error "Cannot open folder <inFolder>: <reason>" when the folder cannot be read.
 [[nodiscard]] std::vector<BatchInput> listBatchInputs(const std::string& inFolder, const std::string& outFolder);
 
+// Throws UsageError when the output folder is the input folder, or an output already is one of
+// the inputs (the same file under another name: a link), compared by file identity so that no
+// spelling of a name gets past it: a splash screen must never be written over its own source.
+void refuseOutputsThatAreInputs(const std::string& inFolder, const std::string& outFolder,
+                                const std::vector<BatchInput>& inputs);
+
 } // namespace velmora::cli

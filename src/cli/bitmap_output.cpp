@@ -12,13 +12,17 @@ PixelFormat formatForDepth(std::string_view depth) {
     throw UsageError("--depth must be 24 or 16, not " + std::string(depth));
 }
 
-void writeBitmapAt(Bitmap bitmap, PixelFormat format, const std::string& fileName) {
+std::vector<std::uint8_t> bitmapFileBytes(Bitmap bitmap, PixelFormat format) {
     bitmap.setPixelFormat(format);
     if (format == PixelFormat::pf24bit) {
         bitmap.setPalette({});
         bitmap.setHeaderForm(HeaderForm::Info);
     }
-    writeFileSafely(fileName, encodeBmp(bitmap));
+    return encodeBmp(bitmap);
+}
+
+void writeBitmapAt(Bitmap bitmap, PixelFormat format, const std::string& fileName) {
+    writeFileSafely(fileName, bitmapFileBytes(std::move(bitmap), format));
 }
 
 } // namespace velmora::cli

@@ -7,6 +7,7 @@
 #include "cli/convert_command.h"
 #include "platform/error_text.h"
 #include "platform/system/console.h"
+#include "platform/system/interruption.h"
 #include "platform/system/program_arguments.h"
 
 #include <exception>
@@ -51,6 +52,7 @@ int usageError(std::string_view problem) {
 int main(int argc, char** argv) {
     // The same bytes on every system, so scripts and tests can compare the output.
     velmora::writeStandardStreamsAsBytes();
+    velmora::installInterruptionHandlers();
     const std::vector<std::string> arguments = velmora::programArguments(argc, argv);
     if (arguments.empty()) return usageError("no command given");
     if (arguments.front() == "--help" || arguments.front() == "-h") {

@@ -4,6 +4,7 @@
 #include "app/main_form.h"
 #include "platform/application/application.h"
 #include "platform/application/application_title.h"
+#include "platform/system/interruption.h"
 #include "qt/layout_font.h"
 #include "qt/program_icon.h"
 #include "qt/program_windows.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
                      "  Xvfb :99 & DISPLAY=:99 ./velmora\n";
         return EXIT_FAILURE;
     }
+    installInterruptionHandlers();
     const std::string title = applicationTitle(argc > 0 ? argv[0] : "velmora");
 
     QApplication qtApplication(argc, argv);

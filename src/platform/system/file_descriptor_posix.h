@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <poll.h>
 #include <span>
 #include <sys/types.h>
 #include <unistd.h>
@@ -22,6 +23,11 @@ public:
     [[nodiscard]] int get() const { return fd_; }
     [[nodiscard]] bool valid() const { return fd_ >= 0; }
 
+    void reset(int fd) {
+        close();
+        fd_ = fd;
+    }
+
     // False when the system reports a failure on closing (a delayed write error, for instance).
     bool close() {
         if (fd_ < 0) return true;
@@ -34,12 +40,17 @@ private:
     int fd_;
 };
 
-// Writes every byte at the descriptor's position, going on after partial writes and interrupts.
+// Writes every byte at the descriptor's position, going on after partial writes and interrupts,
+// and waiting where the descriptor is non-blocking (a pipe shared with a program that set it so).
 inline bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                pollfd ready{fd, POLLOUT, 0};
+                if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+            }
             return false;
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));

@@ -39,30 +39,58 @@ enum class PathKind {
 // Makes fileName hold exactly bytes, treating the user's file with care. What the name is decides
 // how (symbolic links are followed all the way: the file at the end of the chain is written, or
 // created for a link to nothing, and every link stays a link):
+// - one of the program's own open descriptors (/dev/stdout, /dev/stderr, /dev/fd/N,
+//   /proc/self/fd/N, or a link to one; on Linux): the bytes go through that descriptor at its
+//   position (at the end in append mode), so a shell's redirection or pipe gets them after what it
+//   holds; the file behind it is never replaced or truncated.
 // - nothing: the bytes go to a temporary file in the target's folder, are flushed to the disk and
-//   the file is renamed to the name; it gets the permissions of a new file (0666 less the umask).
+//   the file is renamed to the name. It is created as any new file is (0666 less the umask, or as
+//   the folder's default ACL says; on Windows as the folder's security says).
 // - a regular file: it must be writable by the user, else it is refused before anything is made.
 //   The whole new content goes to a temporary file beside it first and is flushed, so a full disk
 //   is found before the old file is touched. The temporary file then takes the old one's place
-//   with its permission bits, owner and group. Where that would change the file's identity (more
-//   than one hard link; an owner or group the process may not give) or the folder refuses it (no
-//   new files, or no replacing, as in a sticky folder), the temporary file is removed and the old
-//   file itself is rewritten in place and flushed: it keeps its links, owner, group, bits and
-//   other attributes. Should that rewrite fail part-way, the old content (read just before, for a
-//   file the user may read and of at most 256 MiB) is written back.
+//   with its owner, group, extended attributes (its ACL among them) and permission bits, set last
+//   so that set-user-ID and set-group-ID bits survive; on Windows with what ReplaceFileW keeps
+//   (security, attributes, creation time). Where that would change the file's identity (more
+//   than one hard link; an owner, group or attribute the process may not give) or the folder
+//   refuses it (no new files, or no replacing, as in a sticky folder), the temporary file is
+//   removed and the old file itself is rewritten in place and flushed: it keeps its links,
+//   owner, group, bits and other attributes. Should that rewrite fail part-way, the old content
+//   (read just before, for a file the user may read and of at most 256 MiB) is written back; an
+//   interruption or a crash during it can leave a mix of old and new, which no system call
+//   avoids.
 // - a directory: refused.
-// - anything else (a character or block device, a FIFO, a pipe: /dev/null, /dev/stdout): written
+// - anything else (a character or block device, a FIFO, a pipe: /dev/null, NUL): written
 //   directly, in place, with no temporary file, and never replaced. Opening never waits: a FIFO
-//   that nobody reads (and a socket) is refused. A reader that goes away makes the write fail
-//   instead of ending the program.
-// The temporary file's name is ten bytes in the same folder, so a target whose name uses the whole
-// of the file system's limit still saves. On any failure the old file is byte for byte as it was
-// (for the in-place rewrite: as far as writing back its old content succeeds) and no temporary
-// file remains.
+//   that nobody reads (and a socket) is refused. A reader that goes away, and a file-size limit,
+//   make the write fail instead of ending the program.
+// The temporary file's name is ten bytes in the same folder (".vmr" and six letters or digits on
+// Linux, "~vm" and eight hex digits ".tmp" on Windows), so a target whose name uses the whole of
+// the file system's limit still saves; no picture has such a name. An interruption (see
+// interruption.h) removes it; only a kill that gives the program no chance (SIGKILL, a power
+// cut) leaves it behind. On any failure the old file is byte for byte as it was (for the in-place
+// rewrite: as far as writing back its old content succeeds) and no temporary file remains.
 // Throws "Cannot create file <fileName>" when the file cannot be created, replaced or opened for
 // writing (a folder of that name, a read-only file, a missing folder, a FIFO without a reader),
 // and "Stream write error" when writing fails part-way (a full disk, a file-size limit).
 void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes);
+
+// Makes a new file fileName holding exactly bytes, as writeFileSafely makes a missing one, but
+// only while nothing has that name (a link, even one to nothing, counts): the finished file takes
+// the name in one step that never replaces what another program put there meanwhile. Returns
+// false, writing nothing, when the name is taken; throws as writeFileSafely does.
+[[nodiscard]] bool writeNewFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes);
+
+// What tells one file from another whatever names lead to it: the device and inode on Linux,
+// the volume serial number and file index on Windows.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of what the name leads to, links followed, or nothing when it cannot be reached.
+[[nodiscard]] std::optional<FileIdentity> fileIdentity(const std::string& name);
 
 // Creates the folder that holds fileName, with every missing folder above it. Throws
 // "Cannot create file <folder>" when a folder cannot be made (a file in its place, no access).

@@ -29,6 +29,12 @@ std::optional<std::uint64_t> regularFileSize(const std::string& name) {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
+std::optional<FileIdentity> fileIdentity(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_t maxBytes) {
     // A device is not even opened: opening one can have effects of its own (a tape rewinds, a
     // modem line drops).
