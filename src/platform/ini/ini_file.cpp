@@ -96,8 +96,9 @@ std::string_view upToLineBreak(std::string_view text) {
     return text.substr(0, text.find_first_of("\r\n"));
 }
 
-// Far more than six settings of at most 2047 characters each can take; a larger file is not one
-// this program wrote, and reading it whole would let it cost any amount of memory.
+// Far more than six settings of at most 2047 characters each can take. Reading stops here, so a
+// file of any size costs no more memory than this; and a rewrite keeps the file within it (see
+// keptWithinLimit), so whatever the program wrote it reads back whole and can write again.
 constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{1} << 20;
 
 std::string readFileOrEmpty(const std::string& path) {
@@ -110,32 +111,83 @@ std::string readFileOrEmpty(const std::string& path) {
 }
 
 // The current content for a rewrite: empty when the file does not exist yet, and when a device
-// or FIFO stands in its place (it holds no settings; the write goes to it where it is). Anything
-// else that stops the file from being read whole (a directory in its place, a file without read
-// access, one too large to be ours) throws, because rewriting would then lose what it holds.
+// or FIFO stands in its place (it holds no settings; the write goes to it where it is). Of a file
+// larger than the limit, the whole lines within it, as much as a read sees. Anything else that
+// stops the file from being read (a directory in its place, a file without read access) throws,
+// because rewriting would then lose what it holds.
 std::string contentToRewrite(const std::string& path) {
     const PathKind kind = pathKind(path);
     if (kind == PathKind::Missing || kind == PathKind::Other) return {};
     const std::vector<std::uint8_t> bytes = readFileUpTo(path, kMaxSettingsFileBytes + 1);
-    if (bytes.size() > kMaxSettingsFileBytes) throw PlatformError::cannotOpenFile(path);
-    return {bytes.begin(), bytes.end()};
+    std::string content(bytes.begin(), bytes.end());
+    if (content.size() > kMaxSettingsFileBytes) content.resize(content.rfind('\n', kMaxSettingsFileBytes - 1) + 1);
+    return content;
 }
 
-std::string withKeySet(std::string_view content, std::string_view section, std::string_view key,
-                       std::string_view value) {
-    std::vector<std::string_view> lines = splitLines(content);
-    const std::string keyLine = std::string(key) + "=" + std::string(value);
-    const std::string sectionLine = "[" + std::string(section) + "]";
+// The file's lines with the key set, and which of them sets it.
+struct RewrittenLines {
+    std::vector<std::string_view> lines;
+    std::size_t keyLine = 0;
+};
+
+RewrittenLines withKeySet(std::string_view content, std::string_view section, const std::string& keyLine,
+                          const std::string& sectionLine, std::string_view key) {
+    RewrittenLines result{splitLines(content), 0};
+    std::vector<std::string_view>& lines = result.lines;
     const KeyPlace place = findKey(lines, section, key);
     if (place.keyLine) {
-        lines[*place.keyLine] = keyLine;
+        result.keyLine = *place.keyLine;
+        lines[result.keyLine] = keyLine;
     } else if (place.insertAfter) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.insertAfter + 1), keyLine);
+        result.keyLine = *place.insertAfter + 1;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(result.keyLine), keyLine);
     } else {
         lines.push_back(sectionLine);
         lines.push_back(keyLine);
+        result.keyLine = lines.size() - 1;
     }
+    return result;
+}
 
+// Every line end is written as CR LF, so a file of LF lines grows when rewritten: up to twice its
+// size for a file of empty lines. Should the result pass the read limit, whole lines are dropped
+// from the end, least needed first: lines outside the sections of the key's name, then those
+// sections' other lines, then their other keys; the key just set and its section's header always
+// stay. What a read would have seen of the file stays as far as the limit allows.
+std::vector<std::string_view> keptWithinLimit(const RewrittenLines& rewritten, std::string_view section) {
+    const std::vector<std::string_view>& lines = rewritten.lines;
+    enum Need { Outside, SectionLine, SectionKey, Kept };
+    std::vector<Need> need(lines.size(), Outside);
+    std::uint64_t size = 0;
+    bool inSection = false;
+    std::size_t header = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        size += lines[i].size() + 2;
+        if (const auto name = sectionName(lines[i])) {
+            inSection = equalsIgnoringCase(*name, section);
+            if (inSection && i < rewritten.keyLine) header = i;
+            need[i] = inSection ? SectionKey : Outside;
+        } else if (inSection) {
+            need[i] = keyValue(lines[i]) ? SectionKey : SectionLine;
+        }
+    }
+    need[rewritten.keyLine] = Kept;
+    need[header] = need[header] == SectionKey ? Kept : need[header];
+
+    std::vector<bool> dropped(lines.size(), false);
+    for (const Need level : {Outside, SectionLine, SectionKey})
+        for (std::size_t i = lines.size(); i-- > 0 && size > kMaxSettingsFileBytes;) {
+            if (need[i] != level) continue;
+            dropped[i] = true;
+            size -= lines[i].size() + 2;
+        }
+    std::vector<std::string_view> kept;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!dropped[i]) kept.push_back(lines[i]);
+    return kept;
+}
+
+std::string withLineEnds(const std::vector<std::string_view>& lines) {
     std::string result;
     for (const std::string_view line : lines) {
         result += line;
@@ -166,8 +218,13 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     try {
         createFolderOf(path_);
-        const std::string content = withKeySet(contentToRewrite(path_), upToLineBreak(section),
-                                               upToLineBreak(key), upToLineBreak(value));
+        const std::string_view sectionText = upToLineBreak(section);
+        const std::string_view keyName = upToLineBreak(key);
+        const std::string keyLine = std::string(keyName) + "=" + std::string(upToLineBreak(value));
+        const std::string sectionLine = "[" + std::string(sectionText) + "]";
+        const std::string old = contentToRewrite(path_);
+        const std::string content =
+            withLineEnds(keptWithinLimit(withKeySet(old, sectionText, keyLine, sectionLine, keyName), sectionText));
         writeFileSafely(path_, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
     } catch (const PlatformError&) {
         throw PlatformError::unableToWriteIni(displayName_);

@@ -39,6 +39,10 @@ public:
     // as given); a missing key is added after the last key line of the first section of that
     // name, a missing section at the end of the file, and every other line is kept as it is.
     // Every line end is written as CR LF. The file and its folder are created when missing.
+    // Reads see the first MiB of the file, and a rewrite keeps the file within that MiB, so the
+    // program always reads back whole what it wrote: of a file that CR LF would make larger (or
+    // one that was larger), whole lines are dropped from the end, those outside the section
+    // first, the key just set and its section's header never.
     // A value (or key) is written up to its first line break, the one thing a line cannot hold.
     // The file is written as writeFileSafely writes every file: links followed, the file's
     // permissions, owner and hard links kept, and on failure the old content as it was. A device
