@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <unistd.h>
 #include <utility>
 
@@ -18,7 +19,11 @@ std::atomic<const InterruptionNote*> currentNote{nullptr};
 
 // Only what is safe in a signal handler: unlink, write, sigaction, raise.
 void onInterruption(int signalNumber) {
-    temporaryFiles<char>.removeAll([](const char* name) { ::unlink(name); });
+    temporaryFiles<char>.removeAll([](const char* name) { ::unlink(name); },
+                                   [] {
+                                       const timespec millisecond{0, 1'000'000};
+                                       ::nanosleep(&millisecond, nullptr);
+                                   });
     // A second interruption arriving in another thread meanwhile removes the files again, which
     // is harmless, but the note is written once.
     static std::atomic<bool> noted{false};

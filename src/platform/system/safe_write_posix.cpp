@@ -83,10 +83,10 @@ bool isDecimal(const std::string& text) {
 // this process's open descriptors (/dev/fd, /proc/self/fd and /proc/thread-self/fd lead there).
 bool isOwnDescriptorFolder(const std::string& folder) {
     const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
-    if (!folder.starts_with(own) || !folder.ends_with("/fd")) return false;
-    const std::string between = folder.substr(own.size(), folder.size() - own.size() - 3);
-    return between.empty() ||
-           (between.starts_with("task/") && isDecimal(between.substr(5)));
+    if (!folder.starts_with(own)) return false;
+    const std::string rest = folder.substr(own.size());
+    return rest == "fd" || (rest.starts_with("task/") && rest.ends_with("/fd") &&
+                            isDecimal(rest.substr(5, rest.size() - 8)));
 }
 
 // The descriptor of this process that the name stands for: /dev/stdout, /dev/stderr, /dev/fd/N,
@@ -213,19 +213,17 @@ public:
     // mode is the permissions it is created with, less the umask (or as the folder's default ACL
     // says), as the kernel applies them to any new file.
     TemporaryFile(const std::string& folder, mode_t mode) {
-        // An interruption between creating the file and listing it would leave it behind.
+        // An interruption between creating the file and listing it would leave it behind: in this
+        // thread the signals wait, and an interruption in another one waits for the listing.
         const SignalsHeld interruptionsHeld({SIGINT, SIGTERM, SIGHUP}, SignalsHeld::Raised::Delivered);
+        if (!temporaryFiles<char>.startMaking()) system_seam::waitForTheEnd();
         for (int attempt = 0; attempt < 100 && !file_.valid(); ++attempt) {
             name_ = folder + "/.vmr" + randomSuffix();
             file_.reset(::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode));
             if (!file_.valid() && errno != EEXIST) break;
         }
-        if (!file_.valid()) return;
-        slot_ = temporaryFiles<char>.add(name_.c_str());
-        if (temporaryFiles<char>.interrupted()) {
-            ::unlink(name_.c_str());
-            system_seam::waitForTheEnd();
-        }
+        if (file_.valid()) slot_ = temporaryFiles<char>.add(name_.c_str());
+        temporaryFiles<char>.doneMaking();
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;

@@ -26,9 +26,19 @@ class TemporaryFileRegistry {
 public:
     static constexpr std::size_t kSlots = 64;
 
-    // Lists the name and returns its slot. With every slot taken (more writes at once than the
-    // table holds) it waits for one to come free. The caller checks interrupted() right after:
-    // an interruption that had already looked at the table will not remove this file.
+    // Around making a temporary file and listing it, so that an interruption never ends the
+    // program between the two: it waits for every making under way to be listed. False, making
+    // nothing, once an interruption has begun: the caller waits for the end instead.
+    [[nodiscard]] bool startMaking() {
+        making_.fetch_add(1);
+        if (!interrupted()) return true;
+        making_.fetch_sub(1);
+        return false;
+    }
+    void doneMaking() { making_.fetch_sub(1); }
+
+    // Lists the name, between startMaking and doneMaking, and returns its slot. With every slot
+    // taken (more writes at once than the table holds) it waits for one to come free.
     std::size_t add(const Char* name) {
         for (;;) {
             for (std::size_t slot = 0; slot < kSlots; ++slot) {
@@ -49,11 +59,13 @@ public:
     // the thread that listed it sees the interruption.
     [[nodiscard]] bool interrupted() const { return interrupted_.load(); }
 
-    // For the interruption: marks the program as ending, then hands every listed name to
-    // removeFile (which must be safe in a signal handler).
-    template <typename RemoveFile>
-    void removeAll(RemoveFile removeFile) {
+    // For the interruption: marks the program as ending, waits for the makings under way (calling
+    // pause, at most a thousand times, should one hang in the file system), then hands every listed
+    // name to removeFile. Both must be safe in a signal handler.
+    template <typename RemoveFile, typename Pause>
+    void removeAll(RemoveFile removeFile, Pause pause) {
         interrupted_.store(true);
+        for (int wait = 0; wait < 1000 && making_.load() != 0; ++wait) pause();
         for (const std::atomic<const Char*>& entry : names_)
             if (const Char* name = entry.load()) removeFile(name);
     }
@@ -61,6 +73,7 @@ public:
 private:
     std::array<std::atomic<const Char*>, kSlots> names_{};
     std::atomic<bool> interrupted_{false};
+    std::atomic<int> making_{0};
 };
 
 // The one table of each program; each system's side lists its names in its own character type.
