@@ -103,9 +103,11 @@ int runBatch(std::span<const std::string> arguments) {
     createOutputFolder(request.outFolder);
     keepFreedMemoryForReuse();
 
-    BatchProgress progress(std::cerr, inputs.size(),
-                           standardErrorIsTerminal() ? BatchProgress::Style::Bar : BatchProgress::Style::Lines);
-    InterruptionNote interrupted("Interrupted: ", " of " + std::to_string(inputs.size()) + " files made");
+    const bool onTerminal = standardErrorIsTerminal();
+    BatchProgress progress(std::cerr, inputs.size(), onTerminal ? BatchProgress::Style::Bar : BatchProgress::Style::Lines);
+    // Said in place of the summary should the batch be interrupted (below the bar on a terminal).
+    InterruptionNote interrupted(onTerminal ? "\ninterrupted: made " : "interrupted: made ",
+                                 " of " + std::to_string(inputs.size()) + " splash screens");
     runInParallel(inputs.size(), request.jobs, [&](std::size_t index) {
         const BatchInput& input = inputs[index];
         if (const auto problem = makeSplashScreen(input, request)) {
