@@ -1,9 +1,12 @@
 #include "platform/system/file_system.h"
 
 #include "platform/platform_error.h"
+#include "platform/system/file_system_windows_testing.h"
+#include "platform/system/temporary_file_registry.h"
 #include "platform/system/wide_text_windows.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -13,7 +16,23 @@
 namespace velmora {
 namespace {
 
+using system_seam::temporaryFiles;
 using windows::toWide;
+
+// Before a file is rewritten in place its old content is kept in memory, so that a write failing
+// part-way can put it back; a larger file is rewritten without that copy.
+constexpr std::uint64_t kMaxRestorableBytes = std::uint64_t{256} << 20;
+
+windows::ReplaceFileStandIn replaceFileStandIn = nullptr;
+
+// ReplaceFileW, or the tests' stand-in for it; the error code, ERROR_SUCCESS when it worked.
+DWORD replaceFile(const std::wstring& replaced, const std::wstring& replacement) {
+    if (replaceFileStandIn != nullptr) return replaceFileStandIn(replaced.c_str(), replacement.c_str());
+    return ::ReplaceFileW(replaced.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                          nullptr) != 0
+               ? ERROR_SUCCESS
+               : ::GetLastError();
+}
 
 // Another process may read, write or rename the file while this one holds it, as the C
 // runtime's own fopen allows.
@@ -58,6 +77,35 @@ Handle openToInspect(const std::wstring& name) {
     return openExisting(name, FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
 }
 
+bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](wchar_t x, wchar_t y) { return std::towupper(x) == std::towupper(y); });
+}
+
+// Whether the name leads to a device rather than a file, told from the name alone, since opening
+// a device can have effects of its own (a serial line is raised, a pipe's only instance is taken):
+// a device path (\\.\pipe\..., \\.\COM1, anything under \\.\ or \\?\ that is not a drive or a
+// share) or a reserved device name as the last part, with any extension (NUL, con.txt, COM1:).
+bool isDeviceName(std::wstring_view name) {
+    if (name.starts_with(L"\\\\.\\") || name.starts_with(L"\\\\?\\")) {
+        const std::wstring_view rest = name.substr(4);
+        const bool drive = rest.size() >= 3 && std::iswalpha(rest[0]) && rest[1] == L':' && (rest[2] == L'\\' || rest[2] == L'/');
+        if (!drive && !(rest.size() >= 4 && equalsIgnoringCase(rest.substr(0, 4), L"UNC\\"))) return true;
+    }
+    const std::size_t folderEnd = name.find_last_of(L"\\/");
+    std::wstring_view last = folderEnd == std::wstring_view::npos ? name : name.substr(folderEnd + 1);
+    if (last.size() >= 2 && last[1] == L':') last.remove_prefix(2); // C:NUL
+    last = last.substr(0, last.find_first_of(L".:"));
+    while (!last.empty() && last.back() == L' ') last.remove_suffix(1);
+    for (const std::wstring_view reserved : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"})
+        if (equalsIgnoringCase(last, reserved)) return true;
+    if (last.size() != 4) return false;
+    const bool port = equalsIgnoringCase(last.substr(0, 3), L"COM") || equalsIgnoringCase(last.substr(0, 3), L"LPT");
+    // COM1 to COM9 (COM0 too), and the superscript ones Windows also reserves.
+    return port && ((last[3] >= L'0' && last[3] <= L'9') || last[3] == L'\u00b9' || last[3] == L'\u00b2' ||
+                    last[3] == L'\u00b3');
+}
+
 bool isMissingError(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
            error == ERROR_BAD_NETPATH || error == ERROR_INVALID_DRIVE;
@@ -73,12 +121,37 @@ bool writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Whether the folder holds an entry of that name, whatever it is, without following it.
+bool entryExists(const std::wstring& name) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(name.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    ::FindClose(search);
+    return true;
+}
+
+// Whether a name that cannot be opened is a link to nothing. Windows lists such a link; Wine hides
+// it from every look but one: making the name anew fails as for a name that is taken. Where
+// nothing is there, the probe's file exists for an instant and goes as it is closed.
+bool isLinkToNothing(const std::wstring& name) {
+    if (entryExists(name)) return true;
+    const HANDLE probe = ::CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(probe);
+        return false;
+    }
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+}
+
 // What writeFileSafely finds under the name before it writes.
 struct WriteTarget {
     enum class Kind { Missing, Device, Directory, ReadOnlyFile, File } kind = Kind::Missing;
     std::wstring realName; // a File's own name with links followed, where its temporary goes
     bool hasOtherLinks = false;
     DWORD attributes = 0;
+    bool madeThroughLink = false; // an empty file just made at the end of a link to nothing
 };
 
 std::wstring finalNameOf(HANDLE file, const std::wstring& fallback) {
@@ -95,12 +168,7 @@ std::wstring fullNameOf(const std::wstring& name) {
            }).value_or(name);
 }
 
-WriteTarget inspectWriteTarget(const std::wstring& name, const std::string& shownName) {
-    const Handle existing = openToInspect(name);
-    if (!existing.valid()) {
-        if (isMissingError(::GetLastError())) return {};
-        throw PlatformError::cannotCreateFile(shownName);
-    }
+WriteTarget inspectOpenTarget(const Handle& existing, const std::wstring& name, const std::string& shownName) {
     if (::GetFileType(existing.get()) != FILE_TYPE_DISK) return {WriteTarget::Kind::Device, name};
     BY_HANDLE_FILE_INFORMATION information{};
     if (::GetFileInformationByHandle(existing.get(), &information) == 0)
@@ -114,11 +182,30 @@ WriteTarget inspectWriteTarget(const std::wstring& name, const std::string& show
             information.dwFileAttributes};
 }
 
+WriteTarget inspectWriteTarget(const std::wstring& name, const std::string& shownName) {
+    const Handle existing = openToInspect(name);
+    if (existing.valid()) return inspectOpenTarget(existing, name, shownName);
+    if (!isMissingError(::GetLastError())) throw PlatformError::cannotCreateFile(shownName);
+    if (!isLinkToNothing(name)) return {};
+    // A link to nothing: it stays a link, and the file it names is made, as on Linux. Opening
+    // through it makes that file (empty); the save then replaces it like any file, or removes it
+    // again should the save fail. (Not CREATE_NEW, which Wine refuses for a link to nothing.)
+    const Handle made(::CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr));
+    if (!made.valid()) throw PlatformError::cannotCreateFile(shownName);
+    WriteTarget target = inspectOpenTarget(made, name, shownName);
+    target.madeThroughLink = true;
+    return target;
+}
+
 // A file created beside the target under a short unused name ("~vm" + 8 hex digits + ".tmp"),
-// so it fits wherever the target's own name fits. Removed again unless it was moved into place.
+// so it fits wherever the target's own name fits; no picture has such a name. It is listed where
+// an interruption finds and deletes it (its handle allows that), and removed again unless it was
+// moved into place or may hold the only copy of the new content.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::wstring& target) {
+        if (!temporaryFiles<wchar_t>.startMaking()) system_seam::waitForTheEnd();
         const std::size_t folderEnd = target.find_last_of(L"\\/:");
         const std::wstring folder = folderEnd == std::wstring::npos ? L"" : target.substr(0, folderEnd + 1);
         std::random_device seed;
@@ -127,19 +214,19 @@ public:
             wchar_t suffix[16];
             ::swprintf(suffix, 16, L"~vm%08x.tmp", static_cast<unsigned>(random()));
             name_ = folder + suffix;
-            handle_.reset(::CreateFileW(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+            handle_.reset(::CreateFileW(name_.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
             error_ = handle_.valid() ? ERROR_SUCCESS : ::GetLastError();
             if (error_ != ERROR_FILE_EXISTS && error_ != ERROR_ALREADY_EXISTS) break;
         }
+        if (handle_.valid()) slot_ = temporaryFiles<wchar_t>.add(name_.c_str());
+        temporaryFiles<wchar_t>.doneMaking();
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        handle_.close();
-        if (!kept_ && !name_.empty()) ::DeleteFileW(name_.c_str());
-    }
+    ~TemporaryFile() { drop(); }
 
-    [[nodiscard]] bool created() const { return handle_.valid(); }
+    [[nodiscard]] bool created() const { return slot_.has_value(); }
     [[nodiscard]] bool folderRefused() const { return error_ == ERROR_ACCESS_DENIED; }
     [[nodiscard]] const std::wstring& name() const { return name_; }
 
@@ -149,32 +236,155 @@ public:
         return handle_.close() && written;
     }
 
-    // The file now lives under another name: nothing to remove.
-    void keep() { kept_ = true; }
+    // The file now lives under another name, or holds what must not be lost: it stays.
+    void keep() {
+        kept_ = true;
+        drop();
+    }
+
+    // Deletes the file now (returning its room to the disk) unless it is kept.
+    void drop() {
+        handle_.close();
+        if (!slot_) return;
+        if (!kept_) ::DeleteFileW(name_.c_str());
+        temporaryFiles<wchar_t>.remove(*slot_);
+        slot_.reset();
+    }
 
 private:
     Handle handle_{INVALID_HANDLE_VALUE};
     std::wstring name_;
     DWORD error_ = ERROR_SUCCESS;
+    std::optional<std::size_t> slot_;
     bool kept_ = false;
 };
 
-// Rewrites an existing file or a device through its own name: it keeps every link to it, and a
-// device is never replaced by a file.
-void writeInPlace(const std::wstring& name, const std::string& shownName, std::span<const std::uint8_t> bytes,
-                  bool isDevice) {
-    Handle file = openExisting(name, GENERIC_WRITE);
+// A device (NUL, a pipe, a console) is written through its own name and never replaced by a file.
+void writeToDevice(const std::wstring& name, const std::string& shownName, std::span<const std::uint8_t> bytes) {
+    Handle device = openExisting(name, GENERIC_WRITE);
+    if (!device.valid()) throw PlatformError::cannotCreateFile(shownName);
+    const bool written = writeAll(device.get(), bytes);
+    if (!device.close() || !written) throw PlatformError::streamWriteError();
+}
+
+std::uint64_t sizeOf(HANDLE file) {
+    LARGE_INTEGER size{};
+    return ::GetFileSizeEx(file, &size) != 0 && size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+}
+
+std::optional<std::vector<std::uint8_t>> readWhole(HANDLE file, std::uint64_t size) {
+    std::vector<std::uint8_t> content(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 24));
+        DWORD got = 0;
+        if (::ReadFile(file, content.data() + done, wanted, &got, nullptr) == 0 || got == 0) return std::nullopt;
+        done += got;
+    }
+    return content;
+}
+
+bool overwrite(HANDLE file, std::span<const std::uint8_t> bytes) {
+    const LARGE_INTEGER start{};
+    return ::SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != 0 && writeAll(file, bytes) &&
+           ::SetEndOfFile(file) != 0 && ::FlushFileBuffers(file) != 0;
+}
+
+// Whether the disk holding name has room for the file to grow from oldSize to newSize.
+bool roomToGrow(const std::wstring& name, std::uint64_t oldSize, std::uint64_t newSize) {
+    if (newSize <= oldSize) return true;
+    const std::size_t folderEnd = name.find_last_of(L"\\/");
+    const std::wstring folder = folderEnd == std::wstring::npos ? L"." : name.substr(0, folderEnd + 1);
+    ULARGE_INTEGER available{};
+    return ::GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr) == 0 ||
+           available.QuadPart >= newSize - oldSize;
+}
+
+// Rewrites the file itself, so it keeps every link to it, its security and its attributes. A file
+// that would not fit on the disk is refused before it is touched, and should the write still fail
+// part-way, the old content, read just before (from a file the user may read, of at most 256 MiB),
+// is put back, as on Linux.
+void rewriteInPlace(const std::wstring& name, const std::string& shownName, std::span<const std::uint8_t> bytes) {
+    bool readable = true;
+    Handle file = openExisting(name, GENERIC_READ | GENERIC_WRITE);
+    if (!file.valid()) {
+        readable = false;
+        file.reset(::CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr));
+    }
     if (!file.valid()) throw PlatformError::cannotCreateFile(shownName);
-    const bool written = writeAll(file.get(), bytes) &&
-                         (isDevice || (::SetEndOfFile(file.get()) != 0 && ::FlushFileBuffers(file.get()) != 0));
-    if (!file.close() || !written) throw PlatformError::streamWriteError();
+    const std::uint64_t oldSize = sizeOf(file.get());
+    if (!roomToGrow(name, oldSize, bytes.size())) throw PlatformError::streamWriteError();
+    std::optional<std::vector<std::uint8_t>> oldContent;
+    if (readable && oldSize <= kMaxRestorableBytes) {
+        oldContent = readWhole(file.get(), oldSize);
+        if (!oldContent) throw PlatformError::cannotCreateFile(shownName);
+    }
+    if (overwrite(file.get(), bytes)) {
+        if (!file.close()) throw PlatformError::streamWriteError();
+        return;
+    }
+    if (oldContent) overwrite(file.get(), *oldContent);
+    throw PlatformError::streamWriteError();
+}
+
+// Puts the temporary file in place of the existing file realName with ReplaceFileW, which keeps
+// the old file's security, attributes and creation time. Should ReplaceFileW fail having moved the
+// old file away already (ERROR_UNABLE_TO_MOVE_REPLACEMENT: the old file is gone; _2: it lives on
+// under a name of the system's choosing), the temporary file may hold the only copy of the file:
+// it is never deleted then, and the move is finished by MoveFileExW. Should that fail too, it stays
+// beside the name, holding the new content, and the save fails.
+void replaceExisting(TemporaryFile& temporary, const WriteTarget& target, const std::string& shownName) {
+    const DWORD error = replaceFile(target.realName, temporary.name());
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        temporary.keep();
+        if (::MoveFileExW(temporary.name().c_str(), target.realName.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+            throw PlatformError::cannotCreateFile(shownName);
+    } else if (error != ERROR_SUCCESS) {
+        throw PlatformError::cannotCreateFile(shownName);
+    }
+    temporary.keep();
+    // Wine's ReplaceFileW drops the attributes (hidden, system, ...), and MoveFileExW brings the
+    // temporary file's own; setting them again is harmless where they were kept. The content
+    // changed, so the file is marked for backup.
+    ::SetFileAttributesW(target.realName.c_str(), (target.attributes & kOwnersAttributes) | FILE_ATTRIBUTE_ARCHIVE);
+}
+
+void writeToTarget(const WriteTarget& target, const std::wstring& name, const std::string& shownName,
+                   std::span<const std::uint8_t> bytes) {
+    const bool exists = target.kind == WriteTarget::Kind::File;
+    TemporaryFile temporary(exists ? target.realName : name);
+    if (!temporary.created()) {
+        if (exists && temporary.folderRefused()) return rewriteInPlace(target.realName, shownName, bytes);
+        throw PlatformError::cannotCreateFile(shownName);
+    }
+    // The whole new content reaches the disk before the old file is touched, so a full disk
+    // leaves the old file as it was.
+    if (!temporary.writeAndFlush(bytes)) throw PlatformError::streamWriteError();
+
+    if (!exists) {
+        if (::MoveFileExW(temporary.name().c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+            throw PlatformError::cannotCreateFile(shownName);
+        temporary.keep();
+    } else if (target.hasOtherLinks) {
+        // Replacing would split the links. The temporary file proved the room; deleted, it gives
+        // that room back for the rewrite of the file itself.
+        temporary.drop();
+        rewriteInPlace(target.realName, shownName, bytes);
+    } else {
+        replaceExisting(temporary, target, shownName);
+    }
 }
 
 } // namespace
 
+void windows::replaceFileForTesting(ReplaceFileStandIn standIn) { replaceFileStandIn = standIn; }
+
 PathKind pathKind(const std::string& name) {
     const std::optional<std::wstring> wide = toWide(name);
     if (!wide) return PathKind::Missing;
+    if (isDeviceName(*wide)) return PathKind::Other;
     const Handle file = openToInspect(*wide);
     if (!file.valid()) return isMissingError(::GetLastError()) ? PathKind::Missing : PathKind::Inaccessible;
     if (::GetFileType(file.get()) != FILE_TYPE_DISK) return PathKind::Other;
@@ -185,7 +395,7 @@ PathKind pathKind(const std::string& name) {
 
 std::optional<std::uint64_t> regularFileSize(const std::string& name) {
     const std::optional<std::wstring> wide = toWide(name);
-    if (!wide) return std::nullopt;
+    if (!wide || isDeviceName(*wide)) return std::nullopt;
     const Handle file = openToInspect(*wide);
     BY_HANDLE_FILE_INFORMATION information{};
     if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
@@ -195,18 +405,28 @@ std::optional<std::uint64_t> regularFileSize(const std::string& name) {
     return std::uint64_t{information.nFileSizeHigh} << 32 | information.nFileSizeLow;
 }
 
+std::optional<FileIdentity> fileIdentity(const std::string& name) {
+    const std::optional<std::wstring> wide = toWide(name);
+    if (!wide || isDeviceName(*wide)) return std::nullopt;
+    const Handle file = openToInspect(*wide);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file.valid() || ::GetFileInformationByHandle(file.get(), &information) == 0) return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+}
+
 std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_t maxBytes) {
     const std::optional<std::wstring> wide = toWide(fileName);
-    if (!wide) throw PlatformError::cannotOpenFile(fileName);
-    // Without FILE_FLAG_BACKUP_SEMANTICS a folder cannot be opened at all; a console, pipe or
-    // other device opens at once but could block a read, so only disk files are read.
+    // A device is not even opened: opening one can have effects of its own.
+    if (!wide || isDeviceName(*wide)) throw PlatformError::cannotOpenFile(fileName);
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder cannot be opened at all; a device that a name
+    // did not show (a link to one) opens at once but could block a read, so only disk files are read.
     const Handle file = openExisting(*wide, GENERIC_READ, FILE_FLAG_SEQUENTIAL_SCAN);
     if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK) throw PlatformError::cannotOpenFile(fileName);
 
     std::vector<std::uint8_t> content;
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.get(), &size) != 0 && size.QuadPart > 0)
-        content.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(size.QuadPart), maxBytes)));
+    const std::uint64_t size = sizeOf(file.get());
+    if (size > 0) content.reserve(static_cast<std::size_t>(std::min(size, maxBytes)));
     std::uint8_t chunk[65536];
     while (content.size() < maxBytes) {
         const DWORD wanted = static_cast<DWORD>(std::min<std::uint64_t>(sizeof chunk, maxBytes - content.size()));
@@ -227,40 +447,37 @@ void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> 
     case WriteTarget::Kind::ReadOnlyFile:
         throw PlatformError::cannotCreateFile(fileName);
     case WriteTarget::Kind::Device:
-        writeInPlace(*wide, fileName, bytes, true);
-        return;
+        return writeToDevice(*wide, fileName, bytes);
     case WriteTarget::Kind::Missing:
     case WriteTarget::Kind::File:
         break;
     }
-
-    const bool exists = target.kind == WriteTarget::Kind::File;
-    TemporaryFile temporary(exists ? target.realName : *wide);
-    if (!temporary.created()) {
-        if (exists && temporary.folderRefused()) return writeInPlace(target.realName, fileName, bytes, false);
-        throw PlatformError::cannotCreateFile(fileName);
+    try {
+        writeToTarget(target, *wide, fileName, bytes);
+    } catch (const PlatformError&) {
+        // The file made at the end of a link to nothing goes again, while it is still empty
+        // (should another program have written it meanwhile, it is theirs).
+        if (target.madeThroughLink && regularFileSize(windows::toUtf8(target.realName)) == std::uint64_t{0})
+            ::DeleteFileW(target.realName.c_str());
+        throw;
     }
-    // The whole new content reaches the disk before the old file is touched, so a full disk
-    // leaves the old file as it was.
+}
+
+bool writeNewFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+    const std::optional<std::wstring> wide = toWide(fileName);
+    if (!wide) throw PlatformError::cannotCreateFile(fileName);
+    if (entryExists(*wide) || openToInspect(*wide).valid()) return false;
+    TemporaryFile temporary(*wide);
+    if (!temporary.created()) throw PlatformError::cannotCreateFile(fileName);
     if (!temporary.writeAndFlush(bytes)) throw PlatformError::streamWriteError();
-
-    if (!exists) {
-        if (::MoveFileExW(temporary.name().c_str(), wide->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
-            throw PlatformError::cannotCreateFile(fileName);
+    // Without MOVEFILE_REPLACE_EXISTING the move never replaces a file that appeared meanwhile.
+    if (::MoveFileExW(temporary.name().c_str(), wide->c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
         temporary.keep();
-    } else if (target.hasOtherLinks) {
-        // Replacing would split the links: copy the checked content into the file itself.
-        writeInPlace(target.realName, fileName, bytes, false);
-    } else {
-        // ReplaceFileW keeps the old file's attributes, security descriptor and creation time.
-        if (::ReplaceFileW(target.realName.c_str(), temporary.name().c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                           nullptr, nullptr) == 0)
-            throw PlatformError::cannotCreateFile(fileName);
-        temporary.keep();
-        // Wine's ReplaceFileW drops the attributes (hidden, system, ...); setting them again is
-        // harmless where they were kept. The content changed, so the file is marked for backup.
-        ::SetFileAttributesW(target.realName.c_str(), (target.attributes & kOwnersAttributes) | FILE_ATTRIBUTE_ARCHIVE);
+        return true;
     }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+    throw PlatformError::cannotCreateFile(fileName);
 }
 
 void createFolderOf(const std::string& fileName) {
