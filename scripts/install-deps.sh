@@ -20,6 +20,8 @@ else
     qt6-base-dev libgl-dev
     xvfb xdotool openbox x11-apps x11-utils imagemagick xauth
     fonts-wine
+    # setfacl/getfacl and setfattr/getfattr: the tests of the ACLs and attributes a save keeps
+    acl attr
   )
 fi
 

@@ -45,7 +45,9 @@ enum class PathKind {
 //   holds; the file behind it is never replaced or truncated.
 // - nothing: the bytes go to a temporary file in the target's folder, are flushed to the disk and
 //   the file is renamed to the name. It is created as any new file is (0666 less the umask, or as
-//   the folder's default ACL says; on Windows as the folder's security says).
+//   the folder's default ACL says; on Windows as the folder's security says). On Windows a name
+//   that cannot be opened is first made for an instant and deleted as it is closed, to tell a
+//   link to nothing (which Wine shows in no other way) from nothing.
 // - a regular file: it must be writable by the user, else it is refused before anything is made.
 //   The whole new content goes to a temporary file beside it first and is flushed, so a full disk
 //   is found before the old file is touched. The temporary file then takes the old one's place
