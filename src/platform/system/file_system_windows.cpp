@@ -466,7 +466,8 @@ void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> 
 bool writeNewFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes) {
     const std::optional<std::wstring> wide = toWide(fileName);
     if (!wide) throw PlatformError::cannotCreateFile(fileName);
-    if (entryExists(*wide) || openToInspect(*wide).valid()) return false;
+    // Taken by anything at all: a file or folder, or a link to nothing.
+    if (openToInspect(*wide).valid() || isLinkToNothing(*wide)) return false;
     TemporaryFile temporary(*wide);
     if (!temporary.created()) throw PlatformError::cannotCreateFile(fileName);
     if (!temporary.writeAndFlush(bytes)) throw PlatformError::streamWriteError();
