@@ -174,7 +174,8 @@ class InterruptedBatch : public BatchTest, public ::testing::WithParamInterface<
 // Interrupted once the first file is made: the batch ends by the signal, says how many files it
 // made, and leaves no temporary file.
 TEST_P(InterruptedBatch, SaysHowFarItGotAndLeavesNoTemporaryFile) {
-    constexpr int kPictures = 40;
+    // Far more than can be made in the moment between the first file's line and the signal.
+    constexpr int kPictures = 60;
     for (int i = 0; i < kPictures; ++i) addPicture("p" + std::to_string(100 + i) + ".bmp", 800, 600);
     const std::string errors = folder.file("errors.txt");
     const pid_t batch = startCli(batchArguments({"--jobs", "2"}), errors);
