@@ -117,7 +117,7 @@ Bytes inflationBomb() {
     };
     Bytes data = deflateOnce(Z_FULL_FLUSH, kMebibyte); // the zlib header, then the block
     const Bytes block = deflateOnce(Z_FULL_FLUSH, kMebibyte);
-    for (int i = 2; i < kMebibytes; ++i) append(data, block);
+    for (int i = 1; i < kMebibytes; ++i) append(data, block);
     Bytes end = deflateOnce(Z_FINISH, 0);
     deflateEnd(&stream);
     end.resize(end.size() - 4);
