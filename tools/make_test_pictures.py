@@ -31,6 +31,9 @@ tests/data/pictures/
   three_scans.jpg       a sequential JPEG of one scan per component, which tests repeat scans of
   flat2048_progressive_grey.jpg
                         a flat grey 2048 x 2048 progressive JPEG, which tests add scans to
+  many_scans_4096_grey.jpg
+                        a flat grey 4096 x 4096 JPEG of 100 valid scans, each a pass over the
+                        whole frame
 bench/data/photo_1920x1080.jpg
                         a 1920 x 1080 picture with the fine detail of a photograph, as cjpeg
                         writes it by default (quality 75, 4:2:0)
@@ -327,6 +330,13 @@ def make_damaged_and_helper_files():
 
     grey = [[(128, 128, 128)] * 2048 for _ in range(2048)]
     cjpeg(grey, PICTURES / "flat2048_progressive_grey.jpg", "-grayscale", "-progressive")
+    # 100 valid scans (cjpeg's most) over a flat grey 4096 x 4096 frame: a first scan of each
+    # coefficient at one bit less, then refinements. Each scan is a few bytes and a pass over the
+    # frame's 262144 blocks.
+    script = ["0: 0 0 0 1;"] + [f"0: {k} {k} 0 1;" for k in range(1, 64)] + \
+        [f"0: {k} {k} 1 0;" for k in range(1, 36)] + ["0: 0 0 1 0;"]
+    cjpeg_with_scans([[(128, 128, 128)] * 4096 for _ in range(4096)], PICTURES / "many_scans_4096_grey.jpg",
+                     "\n".join(script) + "\n", "-grayscale")
 
 
 def main():

@@ -29,11 +29,16 @@ namespace {
 constexpr std::array<std::uint8_t, 2> kStartOfImage{0xFF, 0xD8};
 
 // A progressive file written by any encoder has a handful of scans per component (libjpeg's own
-// script: 10 in all; hand-made scripts of one scan per coefficient band and bit stay in the low
-// hundreds), while each scan makes the decoder walk every block of its components once more.
-// 500 leaves room for any real file and stops the files made only to keep the decoder busy
-// (the same limit libjpeg-turbo's own fuzzers use).
+// script: 10 in all, 4 to 6 over each component; hand-made scripts of one scan per coefficient
+// band and bit stay in the low hundreds), while each scan makes the decoder walk every 8 x 8
+// block of its components once more, about 15 ns a block here even when the scan's data is a
+// few bytes. So two limits: 500 scans (the limit libjpeg-turbo's own fuzzers use), and blocks
+// walked by all scans together at most 20 times the frame's blocks, or 16 million (a quarter of a
+// second) for a smaller picture. A real file stays far inside both; a file made to keep the
+// decoder busy is refused at the scan that passes one, before its data is decoded.
 constexpr int kMaxScans = 500;
+constexpr std::uint64_t kMaxPassesOverTheFrame = 20;
+constexpr std::uint64_t kBlocksWalkedAlways = std::uint64_t{1} << 24;
 
 constexpr int kCmykChannels = 4;
 constexpr int kBgrChannels = 3;
@@ -134,10 +139,18 @@ private:
         scansSeen_ = info_.input_scan_number;
         if (scansSeen_ > kMaxScans) return false;
         for (int i = 0; i < info_.comps_in_scan; ++i) {
-            const int component = info_.cur_comp_info[i]->component_index;
-            if (component >= 0 && component < MAX_COMPONENTS) coded_[static_cast<std::size_t>(component)] = true;
+            const jpeg_component_info& component = *info_.cur_comp_info[i];
+            if (component.component_index >= 0 && component.component_index < MAX_COMPONENTS)
+                coded_[static_cast<std::size_t>(component.component_index)] = true;
+            blocksWalked_ += blocksOf(component);
         }
-        return true;
+        std::uint64_t frameBlocks = 0;
+        for (int i = 0; i < info_.num_components; ++i) frameBlocks += blocksOf(info_.comp_info[i]);
+        return blocksWalked_ <= std::max(kBlocksWalkedAlways, kMaxPassesOverTheFrame * frameBlocks);
+    }
+
+    static std::uint64_t blocksOf(const jpeg_component_info& component) {
+        return std::uint64_t{component.width_in_blocks} * component.height_in_blocks;
     }
 
     // A component no scan coded would come out of memory libjpeg zeroed, a colour the file
@@ -162,6 +175,7 @@ private:
     jpeg_progress_mgr progress_{};
     std::jmp_buf jump_{};
     int scansSeen_ = 0;
+    std::uint64_t blocksWalked_ = 0;
     std::array<bool, MAX_COMPONENTS> coded_{};
 };
 

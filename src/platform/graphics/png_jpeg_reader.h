@@ -28,7 +28,8 @@ namespace velmora {
 // (accurate integer transform, fancy upsampling), without colour management (an embedded profile
 // is ignored) and as stored, whatever an EXIF orientation says. A file whose data ends before
 // its last row or before its end marker, whose data is damaged, that leaves a component without
-// any scan or that has more than 500 scans is refused.
+// any scan, that has more than 500 scans or whose scans together walk the picture's blocks more
+// than 20 times over (16 million blocks for a smaller picture) is refused.
 [[nodiscard]] Bitmap readJpeg(std::span<const std::uint8_t> file);
 
 // How many bytes from the start of a PNG file readPngDeclaredSize needs: the signature, then

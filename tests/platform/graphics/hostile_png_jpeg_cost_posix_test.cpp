@@ -1,5 +1,5 @@
-// PNG and JPEG files made to keep a decoder busy: thousands of scans of several kinds, and pixel
-// data that inflates to a gigabyte behind a one-pixel picture. Each is refused or loaded within
+// PNG and JPEG files made to keep a decoder busy: thousands of scans of several kinds, scans that
+// each walk a large frame, and pixel data that inflates to a gigabyte behind a one-pixel picture. Each is refused or loaded within
 // a second of processor time and 100 MB of resident memory beyond its own picture (at most
 // 2048 x 2048 here), generous bounds a slow CI machine still keeps. Each case runs in a child
 // process of its own, so the figures are its alone; the files are made before the child starts.
@@ -165,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return withScanRepeated(fixture("progressive.jpg"), 5, 5, 20000); }, readJpeg, kRefused},
         HostileCase{"3000 sequential scans",
                     [] { return withScanRepeated(fixture("three_scans.jpg"), 2, 0, 3000); }, readJpeg, kRefused},
+        HostileCase{"100 passes over a frame of 4096 x 4096", [] { return fixture("many_scans_4096_grey.jpg"); },
+                    readJpeg, kRefused},
         HostileCase{"400 sequential scans, within the limit",
                     [] { return withScanRepeated(fixture("three_scans.jpg"), 2, 0, 400); }, readJpeg, kLoads},
         HostileCase{"one pixel inflating to a gibibyte", inflationBomb, readPng, kLoads}),
