@@ -25,12 +25,12 @@ fi
 
 # The private apt state: the system's archive and suites, as source entries.
 apt_dir=$root/apt
-mkdir -p "$apt_dir/lists/partial"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
 system_sources=/etc/apt/sources.list.d/debian.sources
 [ -f "$system_sources" ] || { echo "no $system_sources to take the archive from" >&2; exit 1; }
 sed 's/^Types:.*/Types: deb-src/' "$system_sources" > "$apt_dir/debian-src.sources"
 apt_options=(-o Dir::Etc::sourcelist=/dev/null -o "Dir::Etc::sourceparts=$apt_dir"
-             -o "Dir::State::Lists=$apt_dir/lists" -o Dir::Etc::preferencesparts=/dev/null
+             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o Dir::Etc::preferencesparts=/dev/null
              -o APT::Sandbox::User=root -qq)
 apt-get "${apt_options[@]}" update
 
