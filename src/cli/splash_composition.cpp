@@ -6,6 +6,7 @@
 #include "platform/dialogs/scripted_dialog_host.h"
 #include "platform/system/file_system.h"
 #include "platform/graphics/box_scaling.h"
+#include "platform/graphics/picture.h"
 #include "wizard/stepform.h"
 
 #include <optional>
