@@ -34,8 +34,11 @@ fuzz: deps
 bench: build
 	./scripts/run-benchmarks.sh out/build/ci
 
+# The cross compiler and Wine, then libjpeg-turbo and libpng cross-built from Debian's sources
+# into out/windows-deps (once: a second run finds them there).
 windows-deps:
 	./scripts/install-deps.sh windows
+	./scripts/build-windows-libraries.sh
 
 # Cross-builds velmora-cli.exe and the headless test programs for Windows (mingw-w64, static).
 windows: windows-deps

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the PNG and to the JPEG reader (stb_image underneath). Each reader
+// Feeds arbitrary bytes to the PNG and to the JPEG reader (libpng and libjpeg-turbo underneath). Each reader
 // refuses at once what does not start with its own signature, so one input exercises the
 // decoder its first bytes choose, and the seeds are plain PNG and JPEG files. A refusal with
 // "Bitmap image is not valid" is a correct answer; anything else that goes wrong is a finding.

@@ -2,21 +2,24 @@
 # Installs the Debian packages the build, the tests and the program need, skipping those that
 # are already there. Runs apt-get as root, or through sudo when that is available.
 # With the argument "windows" it installs what the Windows cross build needs instead: the
-# mingw-w64 compiler and resource compiler, GoogleTest's sources, Wine to run the results (wine64,
-# and wine for its commands on the PATH) and zip to package them. They are kept apart so a
-# machine that only builds for Linux never needs Wine.
+# mingw-w64 compiler and resource compiler, GoogleTest's sources, what cross-builds the picture
+# libraries from Debian's sources (dpkg-dev unpacks them, nasm assembles libjpeg-turbo's SIMD,
+# libz-mingw-w64-dev is libpng's zlib; scripts/build-windows-libraries.sh builds them), Wine to
+# run the results (wine64, and wine for its commands on the PATH) and zip to package them. They
+# are kept apart so a machine that only builds for Linux never needs Wine.
 set -euo pipefail
 
 if [ "${1:-}" = windows ]; then
   packages=(
-    cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest libstb-dev
+    cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+    dpkg-dev nasm libz-mingw-w64-dev
     wine wine64 zip
   )
 else
   packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev
-    libstb-dev libjpeg62-turbo-dev libjpeg-turbo-progs
+    libpng-dev libjpeg62-turbo-dev libjpeg-turbo-progs
     qt6-base-dev libgl-dev
     xvfb xdotool openbox x11-apps x11-utils imagemagick xauth
     fonts-wine

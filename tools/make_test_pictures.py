@@ -9,9 +9,13 @@ tests/data/pictures/
   <name>.expected.bmp   the 24-bit bitmap each PNG must decode to, exactly: 16-bit channels keep
                         their top eight bits, pixels with alpha are laid on black (channel times
                         alpha / 255, rounded to nearest)
-  <name>.jpg            small JPEG files made by cjpeg: colour 4:2:0, grey, progressive
-  <name>.djpeg.bmp      each JPEG as libjpeg-turbo's djpeg decodes it, the reference a decoder
-                        must come close to
+  <name>.jpg            small JPEG files made by cjpeg: colour 4:2:0, grey, progressive, every
+                        chroma subsampling (4:4:4, 4:2:2, 4:2:0, 4:1:1, 4:4:0) baseline and
+                        progressive at an odd size (sampling_<h>x<v>[_progressive]), restart
+                        markers; a CMYK one made by ImageMagick's convert; the colour one with an
+                        EXIF orientation and with stray bytes before a marker
+  <name>.djpeg.bmp      each JPEG as libjpeg-turbo's djpeg decodes it, the reference the reader
+                        must match exactly (it decodes with the same library)
   <name>.source.bmp     the picture each JPEG was made from
   damaged.png           a PNG cut off in the middle of its pixel data
   bad_deflate.png       a PNG whose chunks are whole but whose compressed data is not
@@ -19,6 +23,17 @@ tests/data/pictures/
   huffman_overflow.jpg  a JPEG whose first Huffman table claims more than 256 codes
   too_little_data.jpg   a JPEG whose frame header claims 35 x 65000 pixels, far more than its
                         coded data can hold
+  damaged_*.jpg/.png    files that must be refused, each hiding a different fault: a component
+                        no scan codes (the headers then EOI; only the Y scan of a file of one
+                        scan per component; only the Y DC scan of a progressive file), a JPEG cut
+                        in half with EOI appended (baseline and progressive), a frame taller
+                        than its data (baseline and progressive), a PNG palette index past PLTE
+  three_scans.jpg       a sequential JPEG of one scan per component, which tests repeat scans of
+  flat2048_progressive_grey.jpg
+                        a flat grey 2048 x 2048 progressive JPEG, which tests add scans to
+  many_scans_4096_grey.jpg
+                        a flat grey 4096 x 4096 JPEG of 100 valid scans, each a pass over the
+                        whole frame
 bench/data/photo_1920x1080.jpg
                         a 1920 x 1080 picture with the fine detail of a photograph, as cjpeg
                         writes it by default (quality 75, 4:2:0)
@@ -233,6 +248,97 @@ def jpeg_cases():
     yield "progressive", smooth_picture(35, 21), ("-quality", "90", "-progressive")
 
 
+SAMPLINGS = ["1x1", "2x1", "2x2", "4x1", "1x2"]  # 4:4:4, 4:2:2, 4:2:0, 4:1:1, 4:4:0
+
+
+def jpeg_matrix():
+    """(name, source rows, cjpeg options): every chroma subsampling, baseline and progressive, at
+    37 x 23, a size that is a whole number of blocks for none of them."""
+    rows = detailed_picture(37, 23)
+    for sampling in SAMPLINGS:
+        for progressive in (False, True):
+            name = f"sampling_{sampling}" + ("_progressive" if progressive else "")
+            yield name, rows, ("-quality", "85", "-sample", sampling) + (("-progressive",) if progressive else ())
+    yield "restarts", rows, ("-quality", "85", "-restart", "1B")
+
+
+def segments_before_scan(jpeg):
+    """The offset of the first SOS marker."""
+    return jpeg.index(b"\xff\xda")
+
+
+def scan_ends(jpeg):
+    """Offsets where each scan's entropy-coded data ends (the next marker other than RSTn)."""
+    ends, at = [], jpeg.index(b"\xff\xda")
+    while True:
+        length = struct.unpack(">H", jpeg[at + 2:at + 4])[0]
+        at += 2 + length
+        while not (jpeg[at] == 0xFF and jpeg[at + 1] not in (0x00, *range(0xD0, 0xD8))):
+            at += 1
+        ends.append(at)
+        if jpeg[at + 1] != 0xDA:
+            return ends
+
+
+def cjpeg_with_scans(rows, target, script, *options):
+    with tempfile.TemporaryDirectory() as folder:
+        path = Path(folder) / "scans.txt"
+        path.write_text(script)
+        cjpeg(rows, target, "-scans", str(path), *options)
+
+
+def exif_orientation_segment(orientation):
+    """An APP1 Exif segment whose only entry says the picture is to be shown turned."""
+    tiff = b"MM\x00\x2a" + struct.pack(">I", 8) + struct.pack(">H", 1) + \
+        struct.pack(">HHIHH", 0x0112, 3, 1, orientation, 0) + struct.pack(">I", 0)
+    body = b"Exif\x00\x00" + tiff
+    return b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body
+
+
+def make_damaged_and_helper_files():
+    rows = detailed_picture(64, 48)
+    with tempfile.TemporaryDirectory() as folder:
+        folder = Path(folder)
+        # A component no scan codes.
+        baseline = folder / "baseline.jpg"
+        cjpeg(rows, baseline, "-quality", "85")
+        data = baseline.read_bytes()
+        (PICTURES / "damaged_uncoded_headers_then_eoi.jpg").write_bytes(data[:segments_before_scan(data)] + b"\xff\xd9")
+        three = PICTURES / "three_scans.jpg"
+        cjpeg_with_scans(rows, three, "0;\n1;\n2;\n", "-quality", "85")
+        djpeg_bmp(three, PICTURES / "three_scans.djpeg.bmp")
+        data = three.read_bytes()
+        (PICTURES / "damaged_uncoded_only_y_scan.jpg").write_bytes(data[:scan_ends(data)[0]] + b"\xff\xd9")
+        dc_first = folder / "dc_first.jpg"
+        cjpeg_with_scans(rows, dc_first, "0: 0 0 0 0;\n1: 0 0 0 0;\n2: 0 0 0 0;\n0: 1 63 0 0;\n1: 1 63 0 0;\n2: 1 63 0 0;\n",
+                         "-quality", "85")
+        data = dc_first.read_bytes()
+        (PICTURES / "damaged_uncoded_only_y_dc_scan.jpg").write_bytes(data[:scan_ends(data)[0]] + b"\xff\xd9")
+        # Cut in half, EOI appended; a frame twice as tall as its data.
+        progressive = folder / "progressive.jpg"
+        cjpeg(rows, progressive, "-quality", "85", "-progressive")
+        for kind, path in (("baseline", baseline), ("progressive", progressive)):
+            data = path.read_bytes()
+            (PICTURES / f"damaged_cut_with_eoi_{kind}.jpg").write_bytes(data[:len(data) // 2] + b"\xff\xd9")
+            frame = data.index(b"\xff\xc2" if kind == "progressive" else b"\xff\xc0")
+            taller = data[:frame + 5] + struct.pack(">H", 96) + data[frame + 7:]
+            (PICTURES / f"damaged_frame_taller_than_data_{kind}.jpg").write_bytes(taller)
+    # Indices 0 to 7 into a palette of 5 colours.
+    palette = [(200, 30, 30), (30, 200, 30), (30, 30, 200), (250, 250, 250), (10, 20, 30)]
+    indices = [[((x + y) % 8,) for x in range(7)] for y in range(5)]
+    (PICTURES / "damaged_palette_index_past_plte.png").write_bytes(png(indices, 3, 4, palette=palette))
+
+    grey = [[(128, 128, 128)] * 2048 for _ in range(2048)]
+    cjpeg(grey, PICTURES / "flat2048_progressive_grey.jpg", "-grayscale", "-progressive")
+    # 100 valid scans (cjpeg's most) over a flat grey 4096 x 4096 frame: a first scan of each
+    # coefficient at one bit less, then refinements. Each scan is a few bytes and a pass over the
+    # frame's 262144 blocks.
+    script = ["0: 0 0 0 1;"] + [f"0: {k} {k} 0 1;" for k in range(1, 64)] + \
+        [f"0: {k} {k} 1 0;" for k in range(1, 36)] + ["0: 0 0 1 0;"]
+    cjpeg_with_scans([[(128, 128, 128)] * 4096 for _ in range(4096)], PICTURES / "many_scans_4096_grey.jpg",
+                     "\n".join(script) + "\n", "-grayscale")
+
+
 def main():
     PICTURES.mkdir(parents=True, exist_ok=True)
     BENCH_DATA.mkdir(parents=True, exist_ok=True)
@@ -259,6 +365,25 @@ def main():
 
     frame = colour.index(b"\xff\xc0")
     (PICTURES / "too_little_data.jpg").write_bytes(colour[:frame + 5] + struct.pack(">H", 65000) + colour[frame + 7:])
+
+    for name, rows, options in jpeg_matrix():
+        jpeg = PICTURES / f"{name}.jpg"
+        cjpeg(rows, jpeg, *options)
+        djpeg_bmp(jpeg, PICTURES / f"{name}.djpeg.bmp")
+
+    # CMYK as Adobe's programs write it (inverted inks), by ImageMagick.
+    with tempfile.TemporaryDirectory() as folder:
+        source = Path(folder) / "source.ppm"
+        write_ppm(source, smooth_picture(35, 21))
+        subprocess.run(["convert", str(source), "-colorspace", "CMYK", "-quality", "90", str(PICTURES / "cmyk.jpg")],
+                       check=True)
+    djpeg_bmp(PICTURES / "cmyk.jpg", PICTURES / "cmyk.djpeg.bmp")
+    # The colour picture with an EXIF orientation (to be turned a quarter), and with stray bytes
+    # before its quantization tables' marker: both decode to the same pixels as the plain file.
+    (PICTURES / "exif_orientation.jpg").write_bytes(colour[:2] + exif_orientation_segment(6) + colour[2:])
+    tables = colour.index(b"\xff\xdb")
+    (PICTURES / "stray_bytes_before_marker.jpg").write_bytes(colour[:tables] + b"xyz" + colour[tables:])
+    make_damaged_and_helper_files()
 
     cjpeg(detailed_picture(1920, 1080), BENCH_DATA / "photo_1920x1080.jpg")
 

@@ -6,8 +6,10 @@
 #include "platform/dialogs/scripted_dialog_host.h"
 #include "platform/system/file_system.h"
 #include "platform/graphics/box_scaling.h"
+#include "platform/graphics/picture.h"
 #include "wizard/stepform.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,6 +21,13 @@ namespace {
 constexpr int kCanvasWidth = 800;
 constexpr int kCanvasHeight = 600;
 
+// What stops the command for a picture larger than the canvas when no fit was chosen.
+[[noreturn]] void refuseOversizedPicture(const std::string& fileName, int width, int height) {
+    throw std::runtime_error(fileName + " is " + std::to_string(width) + " x " + std::to_string(height) +
+                             " pixels, larger than the 800 x 600 canvas; give --fit fill, --fit fit or "
+                             "--fit stretch to bring it onto it");
+}
+
 // Brings a picture larger than the canvas to a size the wizard centres (fill gives exactly the
 // canvas, fit at most it); a stretch is left to the wizard's own question. Without a choice the
 // command stops and says how to make one, rather than saving a blank splash screen.
@@ -28,9 +37,7 @@ void fitOversizedPicture(Picture& loaded, FitMode fit, const std::string& fileNa
     if (width <= kCanvasWidth && height <= kCanvasHeight) return;
     switch (fit) {
     case FitMode::Refuse:
-        throw std::runtime_error(fileName + " is " + std::to_string(width) + " x " + std::to_string(height) +
-                                 " pixels, larger than the 800 x 600 canvas; give --fit fill, --fit fit or "
-                                 "--fit stretch to bring it onto it");
+        refuseOversizedPicture(fileName, width, height);
     case FitMode::Stretch:
         return;
     case FitMode::Fill:
@@ -51,6 +58,11 @@ template <class Step> void runStep(Application& application, const ScriptedDialo
 } // namespace
 
 Bitmap composeSplashScreen(const std::string& picture, const ComposeOptions& options) {
+    // Refused from its header, before a pixel is decoded: decoding a large picture costs seconds.
+    if (options.fit == FitMode::Refuse)
+        if (const std::optional<PictureSize> size = readPictureFileSize(picture);
+            size && (size->width > kCanvasWidth || size->height > kCanvasHeight))
+            refuseOversizedPicture(picture, size->width, size->height);
     ScriptedDialogHost dialogs;
     dialogs.queueOpen(picture);
     dialogs.queueAnswer(ModalResult::Yes);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs velmora-cli.exe (under Wine) and the Linux velmora-cli on the same inputs and checks that
 # both give the same bytes: every output file, standard output, standard error and exit code.
-# The inputs are the stock pictures and the BMP test suite (good, questionable and bad files).
+# The inputs are the stock pictures, the BMP test suite (good, questionable and bad files), every
+# PNG and JPEG test picture (damaged ones included) and the benchmark photo.
 # Expects a running Wine server (run-windows-tests.sh starts one).
 # Usage: compare_cli_with_linux.sh LINUX_CLI WINDOWS_CLI WORK_DIR
 set -euo pipefail
@@ -17,6 +18,10 @@ cp -r "$source_dir/VMR-data" "$work/"
 for picture in "$source_dir"/VMR-data/*.bmp; do cp "$picture" "$work/in/stock-$(basename "$picture")"; done
 for set in g q b; do
   for picture in "$source_dir"/tests/data/bmpsuite/$set/*.bmp; do cp "$picture" "$work/in/$set-$(basename "$picture")"; done
+done
+for picture in "$source_dir"/tests/data/pictures/*.png "$source_dir"/tests/data/pictures/*.jpg \
+  "$source_dir"/bench/data/photo_1920x1080.jpg; do
+  cp "$picture" "$work/in/p-$(basename "$picture")"
 done
 
 # Both programs run in the same folder with the same relative names, so their messages match
@@ -64,6 +69,12 @@ done
 # Every good picture of the suite composed; every questionable and bad one read and converted.
 for input in in/g-*.bmp; do compare "compose-$(basename "$input")" compose "$input" {out}; done
 for input in in/q-*.bmp in/b-*.bmp; do compare "convert-$(basename "$input")" convert "$input" {out} --depth 16; done
+# Every PNG and JPEG picture converted (the decoded pixels, or the same refusal) and composed
+# with a fit (larger ones scaled onto the canvas).
+for input in in/p-*; do
+  compare "convert-$(basename "$input")" convert "$input" {out} --depth 24
+  compare "compose-$(basename "$input")" compose "$input" {out} --fit fill
+done
 # The usage, an unknown command and a missing file.
 compare help --help
 compare unknown-command paint

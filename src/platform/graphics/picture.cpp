@@ -43,6 +43,31 @@ std::string_view fileExtension(std::string_view fileName) {
     return dot == std::string_view::npos ? std::string_view{} : ownName.substr(dot + 1);
 }
 
+std::optional<PictureSize> readPictureFileSize(const std::string& fileName) {
+    const std::optional<PictureFileKind> kind = pictureFileKind(fileExtension(fileName));
+    if (!kind) return std::nullopt;
+    try {
+        switch (*kind) {
+        case PictureFileKind::Bmp: {
+            const std::vector<std::uint8_t> start = readFileUpTo(fileName, kBmpDeclaredSizeBytes);
+            if (start.empty()) return std::nullopt;
+            const BmpDeclaredSize size = readBmpDeclaredSize(start);
+            if (!Bitmap::sizeIsAllowed(size.width, size.height)) return std::nullopt;
+            return PictureSize{static_cast<int>(size.width), static_cast<int>(size.height)};
+        }
+        case PictureFileKind::Png: return readPngDeclaredSize(readFileUpTo(fileName, kPngDeclaredSizeBytes));
+        // The frame header may follow any number of other segments, so the whole file is read;
+        // only its markers are.
+        case PictureFileKind::Jpeg: return readJpegDeclaredSize(readFileUpTo(fileName, kMaxBmpFileBytes));
+        case PictureFileKind::Icon:
+        case PictureFileKind::Metafile: return std::nullopt;
+        }
+    } catch (const PlatformError&) {
+        // Unreadable or not of its kind: loading it reports why.
+    }
+    return std::nullopt;
+}
+
 Picture& Picture::operator=(const Picture& other) {
     if (this != &other) graphic_ = other.graphic_;
     changed();

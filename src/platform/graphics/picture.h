@@ -77,6 +77,20 @@ enum class PictureFileKind { Bmp, Png, Jpeg, Icon, Metafile };
 // "jpg" or "jpeg", "ico", "emf" or "wmf"; nothing for any other.
 [[nodiscard]] std::optional<PictureFileKind> pictureFileKind(std::string_view extension);
 
+// A picture's size in pixels.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+
+// The size a BMP, PNG or JPEG file declares, its kind chosen by the extension as loadFromFile
+// chooses it, read without decoding a pixel: a BMP's and a PNG's from their first bytes, a JPEG's
+// from its markers up to the first scan. Nothing when the file cannot be read, is of another
+// kind, has a damaged header or declares a size beyond the bitmap bound; loading such a file
+// gives the right message anyway.
+[[nodiscard]] std::optional<PictureSize> readPictureFileSize(const std::string& fileName);
+
 // The extension of a file name: the part of its own name (behind the last "/", "\" or ":")
 // after its last full stop; empty when that name has no full stop.
 [[nodiscard]] std::string_view fileExtension(std::string_view fileName);

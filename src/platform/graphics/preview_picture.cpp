@@ -14,11 +14,16 @@ namespace {
 constexpr std::int64_t kLargestPreviewPixels = std::int64_t{4096} * 4096;
 constexpr std::uint64_t kLargestPreviewFileBytes = 14 + 124 + 256 * 4 + std::uint64_t{kLargestPreviewPixels} * 4;
 
-bool declaresTooLargeABitmap(const std::string& fileName) {
-    const std::vector<std::uint8_t> start = readFileUpTo(fileName, kBmpDeclaredSizeBytes);
-    if (start.empty()) return false;
-    const BmpDeclaredSize size = readBmpDeclaredSize(start);
-    return size.width * size.height > kLargestPreviewPixels;
+bool declaresTooLargeAPicture(const std::string& fileName, PictureFileKind kind) {
+    if (kind == PictureFileKind::Bmp) {
+        const std::vector<std::uint8_t> start = readFileUpTo(fileName, kBmpDeclaredSizeBytes);
+        if (start.empty()) return false;
+        const BmpDeclaredSize size = readBmpDeclaredSize(start);
+        return size.width * size.height > kLargestPreviewPixels;
+    }
+    // A PNG or JPEG file of a few hundred kilobytes may hold a picture of the bitmap bound.
+    const std::optional<PictureSize> size = readPictureFileSize(fileName);
+    return size && std::int64_t{size->width} * size->height > kLargestPreviewPixels;
 }
 
 } // namespace
@@ -29,7 +34,7 @@ PreviewPicture readPreviewPicture(const std::string& fileName) {
     const std::optional<std::uint64_t> length = regularFileSize(fileName);
     if (!kind || !length) return preview;
     try {
-        if (*length > kLargestPreviewFileBytes || (*kind == PictureFileKind::Bmp && declaresTooLargeABitmap(fileName))) {
+        if (*length > kLargestPreviewFileBytes || declaresTooLargeAPicture(fileName, *kind)) {
             preview.outcome = PreviewPicture::Outcome::TooLarge;
             return preview;
         }

@@ -20,7 +20,7 @@ struct PreviewPicture {
 // The pane runs at every click in the list, so it reads only what it can read, convert and scale
 // in a small fraction of a second: at most 4096 x 4096 pixels, from a file no longer than such a
 // picture's headers, full colour table and 32-bit pixels take. The file's length is judged
-// before it is read, and a bitmap's size from its header before a pixel is decoded. The picture
+// before it is read, and a picture's size from its header before a pixel is decoded. The picture
 // is otherwise read exactly as loading reads it: its kind by the extension, by our own decoders.
 [[nodiscard]] PreviewPicture readPreviewPicture(const std::string& fileName);
 

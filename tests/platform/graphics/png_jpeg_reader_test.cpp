@@ -1,7 +1,7 @@
 // The PNG and JPEG readers on the fixtures of tools/make_test_pictures.py: every PNG decodes to
-// its expected bitmap exactly, every JPEG comes within a small tolerance of libjpeg-turbo's
-// decoding of the same file and of the picture it was made from, and damaged, mislabelled or
-// oversized files are refused with "Bitmap image is not valid".
+// its expected bitmap exactly, every JPEG exactly as djpeg decodes it (the same libjpeg-turbo)
+// and close to the picture it was made from, and damaged, mislabelled or oversized files are
+// refused with "Bitmap image is not valid".
 
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/png_jpeg_reader.h"
@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -91,9 +93,7 @@ TEST_P(JpegFixture, ComesCloseToLibjpegTurboAndToItsSource) {
     EXPECT_EQ(decoded.pixelFormat(), PixelFormat::pf24bit);
     ASSERT_EQ(decoded.width(), source.width());
     ASSERT_EQ(decoded.height(), source.height());
-    // Decoders may round the inverse transform, the upsampling and the colour conversion
-    // differently, by a step or two.
-    EXPECT_LE(difference(decoded, reference).largest, 3);
+    EXPECT_EQ(difference(decoded, reference).largest, 0);
     EXPECT_LE(difference(decoded, source).mean, GetParam().meanFromSource);
 }
 
@@ -101,6 +101,58 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JpegFixture,
                          ::testing::Values(JpegCase{"colour420", 3.0}, JpegCase{"grey", 2.0},
                                            JpegCase{"progressive", 3.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every chroma subsampling, baseline and progressive, at a size that is a whole number of blocks
+// for none of them; restart markers; one scan per component; CMYK as Adobe writes it: sample
+// for sample what djpeg makes of the same file, edges included.
+class JpegLikeDjpeg : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(JpegLikeDjpeg, DecodesToTheSameSamples) {
+    const std::string name = GetParam();
+    const Bitmap decoded = readJpeg(fixtureBytes(name + ".jpg"));
+    const Bitmap reference = readBmpFile(fixturePicture(name + ".djpeg.bmp"));
+    ASSERT_EQ(decoded.width(), reference.width());
+    ASSERT_EQ(decoded.height(), reference.height());
+    EXPECT_EQ(difference(decoded, reference).largest, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, JpegLikeDjpeg,
+    ::testing::Values("sampling_1x1", "sampling_1x1_progressive", "sampling_2x1", "sampling_2x1_progressive",
+                      "sampling_2x2", "sampling_2x2_progressive", "sampling_4x1", "sampling_4x1_progressive",
+                      "sampling_1x2", "sampling_1x2_progressive", "restarts", "three_scans", "cmyk"),
+    [](const auto& info) { return std::string(info.param); });
+
+// The colour fixture with bytes put in at an offset, or with the last count bytes gone.
+std::vector<std::uint8_t> colourWith(std::size_t at, const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> file = fixtureBytes("colour420.jpg");
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin(), bytes.end());
+    return file;
+}
+std::vector<std::uint8_t> colourWithout(std::size_t count) {
+    std::vector<std::uint8_t> file = fixtureBytes("colour420.jpg");
+    file.resize(file.size() - count);
+    return file;
+}
+
+// An EXIF orientation is not applied, and stray bytes before a marker (which libjpeg reports and
+// steps over, as other viewers do) or a restart marker outside any scan change nothing: the
+// pixels are the plain file's.
+TEST(JpegHarmlessExtras, LeaveThePixelsAsTheyAre) {
+    const Bitmap plain = readJpeg(fixtureBytes("colour420.jpg"));
+    for (const char* name : {"exif_orientation.jpg", "stray_bytes_before_marker.jpg"})
+        EXPECT_EQ(readJpeg(fixtureBytes(name)), plain) << name;
+    EXPECT_EQ(readJpeg(colourWith(2, {0xFF, 0xD0})), plain);
+}
+
+// The colour fixture with its first scan's AC table selectors changed.
+std::vector<std::uint8_t> jpegScanWithTables(std::uint8_t tables) {
+    std::vector<std::uint8_t> file = fixtureBytes("colour420.jpg");
+    const std::uint8_t sos[] = {0xFF, 0xDA};
+    const auto scan = std::search(file.begin(), file.end(), std::begin(sos), std::end(sos));
+    scan[6] = tables; // behind the marker, length, count and the first component's number
+    return file;
+}
 
 struct RefusedCase {
     const char* description;
@@ -147,9 +199,34 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"JpegCutInItsHuffmanTables", [] { return fixtureBytes("damaged.jpg"); }, readJpeg},
         RefusedCase{"JpegWithMoreThan256HuffmanCodes", [] { return fixtureBytes("huffman_overflow.jpg"); }, readJpeg},
         RefusedCase{"JpegOfFarMorePixelsThanItsData", [] { return fixtureBytes("too_little_data.jpg"); }, readJpeg},
+        // A component no scan codes would come from memory the file never filled; rows the
+        // data does not reach would be made up.
+        RefusedCase{"JpegHeadersThenEndOfImage", [] { return fixtureBytes("damaged_uncoded_headers_then_eoi.jpg"); }, readJpeg},
+        RefusedCase{"JpegOfOnlyTheYScan", [] { return fixtureBytes("damaged_uncoded_only_y_scan.jpg"); }, readJpeg},
+        RefusedCase{"JpegOfOnlyTheYDcScan", [] { return fixtureBytes("damaged_uncoded_only_y_dc_scan.jpg"); }, readJpeg},
+        RefusedCase{"JpegCutInHalfWithEndOfImage", [] { return fixtureBytes("damaged_cut_with_eoi_baseline.jpg"); }, readJpeg},
+        RefusedCase{"ProgressiveJpegCutInHalfWithEndOfImage",
+                    [] { return fixtureBytes("damaged_cut_with_eoi_progressive.jpg"); }, readJpeg},
+        RefusedCase{"JpegFrameTallerThanItsData",
+                    [] { return fixtureBytes("damaged_frame_taller_than_data_baseline.jpg"); }, readJpeg},
+        RefusedCase{"ProgressiveJpegFrameTallerThanItsData",
+                    [] { return fixtureBytes("damaged_frame_taller_than_data_progressive.jpg"); }, readJpeg},
+        RefusedCase{"JpegWithoutItsEndOfImage", [] { return colourWithout(2); }, readJpeg},
+        RefusedCase{"JpegScanWithAnUndefinedHuffmanTable", [] { return jpegScanWithTables(0x02); }, readJpeg},
+        RefusedCase{"JpegScanWithATableNumberPastThree", [] { return jpegScanWithTables(0x04); }, readJpeg},
+        RefusedCase{"PngPaletteIndexPastItsPalette", [] { return fixtureBytes("damaged_palette_index_past_plte.png"); }, readPng},
+        RefusedCase{"PngWithABrokenPixelDataCrc", [] {
+                        std::vector<std::uint8_t> file = fixtureBytes("rgb8.png");
+                        const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
+                        const auto chunk = std::search(file.begin(), file.end(), std::begin(idat), std::end(idat));
+                        const std::size_t at = static_cast<std::size_t>(chunk - file.begin());
+                        const std::size_t length = std::size_t{file[at - 2]} << 8 | file[at - 1];
+                        file[at + 4 + length] ^= 0x01; // the first of the two chunks' CRCs
+                        return file;
+                    }, readPng},
         RefusedCase{"EmptyPng", [] { return std::vector<std::uint8_t>{}; }, readPng},
         RefusedCase{"EmptyJpeg", [] { return std::vector<std::uint8_t>{}; }, readJpeg},
-        // The extension names the kind: stb could decode these, but they are not what they say.
+        // The extension names the kind: a decoder could read these, but they are not what they say.
         RefusedCase{"JpegReadAsPng", [] { return fixtureBytes("colour420.jpg"); }, readPng},
         RefusedCase{"PngReadAsJpeg", [] { return fixtureBytes("rgb8.png"); }, readJpeg},
         RefusedCase{"BmpReadAsPng", [] { return fixtureBytes("rgb8.expected.bmp"); }, readPng},
