@@ -1,6 +1,6 @@
 #include "win32/form_window.h"
 
-#include "qt/window_geometry.h"
+#include "platform/controls/form.h"
 #include "win32/control_view.h"
 #include "win32/control_views.h"
 #include "win32/view_style.h"

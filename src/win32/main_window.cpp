@@ -1,6 +1,6 @@
 #include "win32/main_window.h"
 
-#include "qt/window_geometry.h"
+#include "platform/controls/image.h"
 
 #include <algorithm>
 
