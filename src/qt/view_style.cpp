@@ -30,7 +30,7 @@ bool hasLayoutFont(const Font& font, const ScreenScale& scale) {
 QFont qtFont(const Font& font, const ScreenScale& scale) {
     QFont result = hasLayoutFont(font, scale) ? QFont(faceAt(font, scale))
                                               : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    result.setPixelSize(pixelSizeForHeight(font.height));
+    result.setPixelSize(pixelSizeForHeight(scaledFont(font.name.c_str(), font.height, scale).layoutHeight));
     result.setBold(font.bold);
     if (emboldenedByDrawing(result)) result.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     return result;

@@ -32,9 +32,6 @@ public:
     [[nodiscard]] constexpr Rect toScreen(const Rect& layout) const {
         return {toScreen(layout.left), toScreen(layout.top), toScreen(layout.right), toScreen(layout.bottom)};
     }
-    // A font height as the layouts give it (negative: the character height), scaled like a length.
-    [[nodiscard]] constexpr int fontHeight(int layoutHeight) const { return toScreen(layoutHeight); }
-
     friend constexpr bool operator==(const ScreenScale&, const ScreenScale&) = default;
 
 private:
@@ -50,5 +47,17 @@ private:
 // strikes at 13, 16 and 20 pixels only, and a scaled strike is unreadable. Tahoma was drawn to
 // the same metrics as an outline font, with a real bold face.
 [[nodiscard]] const char* scaledFaceFor(const char* layoutFace, const ScreenScale& scale);
+
+// The layout's font on a screen of that scale: its face (scaledFaceFor) and its height as the
+// layouts give heights (negative: the character height), in layout pixels and on the screen.
+// Tahoma at the bitmap face's height runs 4 % (unhinted) to 13 % (hinted by Windows) wider, and
+// two captions would run into their neighbours; at 10/11 of that height every caption fits the
+// room its layout leaves it, so the outline face takes that height, then scaled like any length.
+struct ScaledFont {
+    const char* face;
+    int layoutHeight;
+    int screenHeight;
+};
+[[nodiscard]] ScaledFont scaledFont(const char* layoutFace, int layoutHeight, const ScreenScale& scale);
 
 } // namespace velmora

@@ -109,6 +109,29 @@ TEST(ScaledFaceTest, TheBitmapFaceGivesWayToTahomaOnlyWhenScaled) {
     EXPECT_STREQ(scaledFaceFor("Arial", ScreenScale(192)), "Arial");
 }
 
+// The outline face takes 10/11 of the bitmap face's height, then scales like a length; the
+// bitmap face at a factor of 1 and any other face keep theirs.
+TEST(ScaledFaceTest, OutlineFaceTakesTenEleventhsOfTheHeight) {
+    const struct {
+        const char* face;
+        int height;
+        int dpi;
+        const char* scaledFace;
+        int layoutHeight;
+        int screenHeight;
+    } cases[] = {
+        {"MS Sans Serif", -11, 96, "MS Sans Serif", -11, -11}, {"MS Sans Serif", -11, 120, "Tahoma", -10, -13},
+        {"MS Sans Serif", -11, 144, "Tahoma", -10, -15},       {"MS Sans Serif", -11, 192, "Tahoma", -10, -20},
+        {"MS Sans Serif", -13, 192, "Tahoma", -12, -24},       {"Arial", -11, 192, "Arial", -11, -22},
+    };
+    for (const auto& c : cases) {
+        const ScaledFont font = scaledFont(c.face, c.height, ScreenScale(c.dpi));
+        EXPECT_STREQ(font.face, c.scaledFace) << c.face << " " << c.height << " at " << c.dpi;
+        EXPECT_EQ(font.layoutHeight, c.layoutHeight) << c.face << " " << c.height << " at " << c.dpi;
+        EXPECT_EQ(font.screenHeight, c.screenHeight) << c.face << " " << c.height << " at " << c.dpi;
+    }
+}
+
 } // namespace
 } // namespace testing
 } // namespace velmora
