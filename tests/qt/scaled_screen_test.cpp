@@ -67,9 +67,9 @@ protected:
 };
 
 // Every caption, measured in the font it is drawn in at this factor, fits the label's width
-// on the screen; the face is the bitmap one only at a factor of 1. The outline face runs up to
-// 15 % wider than the bitmap one ("30 %"), so a label takes its caption's width where that is
-// wider, as an auto-sized label does, and at a factor of 1 no label is wider than its layout's.
+// on the screen; the face is the bitmap one only at a factor of 1. A label takes its caption's
+// width where that is wider ("30 %" in the outline face), as an auto-sized label does, and at a
+// factor of 1 no label is wider than its layout's.
 TEST_F(ScaledScreenTest, EveryCaptionFitsItsScaledLabel) {
     RecordProperty("factor", std::to_string(scale.factor()));
     const QString face = scale.unscaled() ? QStringLiteral("MS Sans Serif") : QStringLiteral("Tahoma");
