@@ -2,7 +2,7 @@
 # velmora on screens scaled to 100, 125, 150 and 200 % (QT_SCALE_FACTOR) on a private virtual X
 # desktop: at each factor the wizard sits at the desktop's corner by the placement rule, and
 # each wizard page and the "?" box are shot into SHOTS_DIR when it is given
-# (tests/e2e/scaled_session.sh).
+# (tests/e2e/scaled_session.sh). VELMORA_SCALES names other percentages ("100" alone, say).
 #   tests/e2e/run_e2e_scaled.sh VELMORA VELMORA_CLI [SHOTS_DIR]
 # Exits 77 (skipped) when Xvfb, openbox or xdotool is not installed.
 set -euo pipefail
@@ -23,7 +23,7 @@ start_virtual_desktop 2560x2048 "$work"
 
 picture="$root/tests/data/bmpsuite/g/rgb24.bmp"
 failures=0
-for scale_percent in 100 125 150 200; do
+for scale_percent in ${VELMORA_SCALES:-100 125 150 200}; do
   rm -rf "$XDG_CONFIG_HOME/velmora"
   QT_SCALE_FACTOR=$(awk -v p="$scale_percent" 'BEGIN { print p / 100 }')
   export QT_SCALE_FACTOR

@@ -6,7 +6,8 @@
 # by the factor, as the windows are. Checks the wizard's outer frame at the desktop's corner by
 # the placement rule at that factor: its right edge on the desktop's right edge and its bottom
 # edge 32 layout pixels, 32 x factor screen pixels, above the desktop's bottom edge, each within
-# one screen pixel, the rounding of a place in layout pixels to the screen. When shots names a
+# corner_tolerance screen pixels (1 unless the caller says otherwise: the rounding of a place in
+# layout pixels to the screen). When shots names a
 # folder, each wizard page and the "?" box go there as PNG files: NAME-PAGE.png.
 
 # scaled N: the screen pixels of N layout pixels, rounded half up.
@@ -21,7 +22,7 @@ at_scaled_desktop_corner() {
   read -r width height < <(screen_size)
   right=$((x + w - width))
   bottom=$((y + h - (height - $(scaled 32))))
-  [ "${right#-}" -le 1 ] && [ "${bottom#-}" -le 1 ]
+  [ "${right#-}" -le "${corner_tolerance:-1}" ] && [ "${bottom#-}" -le "${corner_tolerance:-1}" ]
 }
 
 # shoot_window WINDOW NAME: the window with its frame, once two screenshots in a row agree.

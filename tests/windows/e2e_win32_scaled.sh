@@ -2,8 +2,8 @@
 # velmora.exe under Wine at 96, 120, 144 and 192 DPI (the registry's LogPixels), on a private
 # virtual X desktop: at each DPI the wizard sits at the desktop's corner by the placement rule,
 # and each wizard page and the "?" box are shot into SHOTS_DIR when it is given
-# (tests/e2e/scaled_session.sh). Run by scripts/run-windows-tests.sh in its prefix, whose DPI it
-# sets back to 96 at the end.
+# (tests/e2e/scaled_session.sh); VELMORA_DPIS names other DPIs. Run by
+# scripts/run-windows-tests.sh in its prefix, whose DPI it sets back to 96 at the end.
 #   tests/windows/e2e_win32_scaled.sh BUILD_DIR [LINUX_VELMORA_CLI] [SHOTS_DIR]
 # Exits 77 (skipped) when Wine, Xvfb, openbox or xdotool is missing.
 set -euo pipefail
@@ -49,10 +49,13 @@ appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')"
 
 picture="Z:${root//\//\\}\\tests\\data\\bmpsuite\\g\\rgb24.bmp"
 failures=0
-for dpi in 96 120 144 192; do
+for dpi in ${VELMORA_DPIS:-96 120 144 192}; do
   set_dpi "$dpi"
   rm -rf "$appdata/Velmora"
   scale_percent=$((dpi * 100 / 96))
+  # The program places its window by its own frame (3 pixels wide at 96 DPI, scaled with the
+  # DPI), where openbox draws a 1-pixel one: the X outer frame ends that much short of the place.
+  corner_tolerance=$(scaled 3)
   start_velmora wine "$build_dir/src/win32/velmora.exe"
   wizard=$(wait_for_window 60 '^Velmora \(VMR\)$')
   scaled_session "$wizard" "win32-$dpi" "$picture" || failures=$((failures + 1))
