@@ -4,6 +4,7 @@
 #include "qt/view_style.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace velmora {
@@ -51,9 +53,13 @@ void LabelView::showProperty(ControlProperty property) {
 }
 
 void LabelView::place() {
-    QFont font = qtFont(label_.font());
-    const auto textWidth = [this](const QFont& candidate) { return QFontMetrics(candidate).horizontalAdvance(text()); };
-    if (!hasLayoutFont(label_.font()))
+    const ScreenScale scale = screenScale(*this);
+    QFont font = qtFont(label_.font(), scale);
+    // Rounded up: on a scaled screen an outline face's advances are fractions of a pixel.
+    const auto textWidth = [this](const QFont& candidate) {
+        return static_cast<int>(std::ceil(QFontMetricsF(candidate).horizontalAdvance(text())));
+    };
+    if (!hasLayoutFont(label_.font(), scale))
         for (int stretch = 99; textWidth(font) > label_.width() && stretch >= kNarrowestStretch; --stretch)
             font.setStretch(stretch);
     setFont(font);
@@ -75,7 +81,7 @@ ButtonView::ButtonView(Application& application, Button& button, QWidget* parent
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicyFromTabStop(*this, button);
-    setFont(qtFont(button.font()));
+    setFont(qtFont(button.font(), screenScale(*this)));
     connect(this, &QPushButton::clicked, this, [this] { dispatch([this] { button_.userClick(); }); });
     showAll();
 }

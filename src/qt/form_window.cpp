@@ -1,7 +1,7 @@
 #include "qt/form_window.h"
 
 #include "qt/view_style.h"
-#include "qt/window_geometry.h"
+#include "platform/controls/form.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -1,5 +1,7 @@
 #include "qt/hint.h"
 
+#include "platform/controls/control.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QWidget>
@@ -21,9 +23,9 @@ Hint::Hint(QWidget& widget, const QString& text)
     popup_->setMargin(2);
     popup_->setFont(widget.font());
     pause_.setSingleShot(true);
-    pause_.setInterval(kPauseMs);
+    pause_.setInterval(Control::kHintPauseMs);
     shown_.setSingleShot(true);
-    shown_.setInterval(kShownMs);
+    shown_.setInterval(Control::kHintShownMs);
     connect(&pause_, &QTimer::timeout, this, [this] { show(); });
     connect(&shown_, &QTimer::timeout, this, [this] { hide(); });
     widget.installEventFilter(this);

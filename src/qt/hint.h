@@ -16,9 +16,6 @@ namespace velmora {
 // Qt's own tool tips keep other times, so the hint keeps its own.
 class Hint : public QObject {
 public:
-    static constexpr int kPauseMs = 500;
-    static constexpr int kShownMs = 2500;
-
     // Watches the widget, which owns the hint.
     Hint(QWidget& widget, const QString& text);
     ~Hint() override;

@@ -48,6 +48,9 @@ int main(int argc, char* argv[]) {
     if (!loadLayoutFont())
         std::cerr << "velmora: the layouts' font " << kLayoutFontFile
                   << " is missing (Debian package fonts-wine); captions are condensed to fit the desktop's font.\n";
+    if (!loadScaledLayoutFont())
+        std::cerr << "velmora: the scaled screen's font " << kScaledFontFiles[0]
+                  << " is missing (Debian package fonts-wine); captions are condensed to fit the desktop's font.\n";
 
     QtDialogHost dialogs;
     QtDesktop desktop;

@@ -1,7 +1,8 @@
 #include "qt/main_window.h"
 
 #include "qt/bitmap_image.h"
-#include "qt/window_geometry.h"
+#include "qt/view_style.h"
+#include "platform/controls/image.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -42,10 +43,17 @@ MainWindow::~MainWindow() {
     if (canvas_.observer() == &canvasWatch_) canvas_.setObserver(nullptr);
 }
 
+QRect MainWindow::canvasOnScreen() const {
+    const qreal ratio = devicePixelRatioF();
+    const Rect shown = canvas_.shownCentred(qRound(width() * ratio), qRound(height() * ratio), screenScale(*this));
+    return {shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
+}
+
 QRect MainWindow::canvasRect() const {
-    const Picture& picture = canvas_.picture();
-    const PixelPoint origin = canvasOrigin(width(), height(), picture.width(), picture.height());
-    return {origin.x, origin.y, picture.width(), picture.height()};
+    const qreal ratio = devicePixelRatioF();
+    const QRect shown = canvasOnScreen();
+    // The widget's pixels that the canvas touches, whole or in part.
+    return QRectF(shown.x() / ratio, shown.y() / ratio, shown.width() / ratio, shown.height() / ratio).toAlignedRect();
 }
 
 void MainWindow::canvasChanged(ControlProperty property) {
@@ -78,7 +86,13 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         copyToScreenImage(*bitmap, canvasPicture_);
         canvasStale_ = false;
     }
-    painter.drawImage(canvasRect().topLeft(), canvasPicture_);
+    // On a scaled screen each picture pixel becomes a block of screen pixels of its own colour:
+    // smoothing would show colours that the saved file does not hold.
+    // The canvas is placed in the screen's own pixels, as the Windows front end places it.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const qreal ratio = devicePixelRatioF();
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.drawImage(canvasOnScreen(), canvasPicture_);
 }
 
 } // namespace velmora

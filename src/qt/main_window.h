@@ -34,6 +34,8 @@ private:
     };
 
     void canvasChanged(ControlProperty property);
+    // Where the canvas shows: in the screen's pixels, and the widget's pixels it touches.
+    [[nodiscard]] QRect canvasOnScreen() const;
     [[nodiscard]] QRect canvasRect() const;
 
     Image& canvas_;

@@ -1,6 +1,6 @@
 #include "qt/screen_centred.h"
 
-#include "qt/window_geometry.h"
+#include "platform/controls/form.h"
 
 #include <QApplication>
 #include <QScreen>

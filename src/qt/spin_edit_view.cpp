@@ -49,7 +49,7 @@ SpinEditView::SpinEditView(Application& application, SpinEdit& spinEdit, QWidget
             repeat_.stop();
             return;
         }
-        repeat_.setInterval(kRepeatMs);
+        repeat_.setInterval(SpinEdit::kRepeatMs);
         step();
     });
     connect(this, &QLineEdit::selectionChanged, this, [this] { reportSelection(); });
@@ -175,7 +175,7 @@ void SpinEditView::startStepping(bool up) {
     setFocus(Qt::MouseFocusReason);
     steppingUp_ = up;
     step();
-    repeat_.start(kFirstRepeatMs);
+    repeat_.start(SpinEdit::kFirstRepeatMs);
 }
 
 void SpinEditView::step() {

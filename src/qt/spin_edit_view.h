@@ -20,9 +20,6 @@ class SpinEditView : public QLineEdit, public ControlView {
 public:
     SpinEditView(Application& application, SpinEdit& spinEdit, QWidget* parent);
 
-    static constexpr int kFirstRepeatMs = 400;
-    static constexpr int kRepeatMs = 100;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -13,12 +13,24 @@ namespace velmora {
 
 int pixelSizeForHeight(int height) { return std::abs(height); }
 
-bool hasLayoutFont(const Font& font) { return QFontDatabase::families().contains(QString::fromStdString(font.name)); }
+ScreenScale screenScale(const QWidget& widget) { return ScreenScale::fromFactor(widget.devicePixelRatioF()); }
 
-QFont qtFont(const Font& font) {
-    QFont result = hasLayoutFont(font) ? QFont(QString::fromStdString(font.name))
-                                       : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    result.setPixelSize(pixelSizeForHeight(font.height));
+namespace {
+
+QString faceAt(const Font& font, const ScreenScale& scale) {
+    return QString::fromLatin1(scaledFaceFor(font.name.c_str(), scale));
+}
+
+} // namespace
+
+bool hasLayoutFont(const Font& font, const ScreenScale& scale) {
+    return QFontDatabase::families().contains(faceAt(font, scale));
+}
+
+QFont qtFont(const Font& font, const ScreenScale& scale) {
+    QFont result = hasLayoutFont(font, scale) ? QFont(faceAt(font, scale))
+                                              : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    result.setPixelSize(pixelSizeForHeight(scaledFont(font.name.c_str(), font.height, scale).layoutHeight));
     result.setBold(font.bold);
     if (emboldenedByDrawing(result)) result.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     return result;
@@ -54,7 +66,7 @@ QColor qtColour(const Colour& colour) {
 
 void applyFontAndColours(QWidget& widget, const Control& control, QPalette::ColorRole textRole,
                          QPalette::ColorRole background) {
-    widget.setFont(qtFont(control.font()));
+    widget.setFont(qtFont(control.font(), screenScale(widget)));
     QPalette palette = widget.palette();
     // The disabled group keeps the desktop's greyed text, so a disabled control still looks it.
     const QColor text = qtColour(control.font().colour);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/control.h"
+#include "platform/controls/screen_scale.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,12 +17,18 @@ namespace velmora {
 // screen's resolution.
 [[nodiscard]] int pixelSizeForHeight(int height);
 
-// Whether the program has the layout's own font family (loaded at start, or installed).
-[[nodiscard]] bool hasLayoutFont(const Font& font);
+// The scale of the screen the widget is on: its device pixel ratio. Qt scales every length and
+// font size in the layouts' pixels by it itself; the program only picks the face.
+[[nodiscard]] ScreenScale screenScale(const QWidget& widget);
 
-// The layout's font where the program has it, else the desktop's sans font, at the layout's
-// size; bold where the layout says.
-[[nodiscard]] QFont qtFont(const Font& font);
+// Whether the program has the face that draws the layout's font at that scale (loaded at start,
+// or installed).
+[[nodiscard]] bool hasLayoutFont(const Font& font, const ScreenScale& scale);
+
+// The layout's font where the program has it (at another scale than 1 the outline face that
+// stands in for a bitmap face), else the desktop's sans font, at the layout's size; bold where
+// the layout says.
+[[nodiscard]] QFont qtFont(const Font& font, const ScreenScale& scale);
 
 // Whether bold text in the font is drawn by emboldening the regular glyphs, as Windows draws
 // a bitmap font that has no bold form ("MS Sans Serif"): each glyph twice, one pixel apart, and

@@ -35,7 +35,8 @@ bool containsFocus(HWND window) {
 } // namespace
 
 ControlView::ControlView(Application& application, Control& control, HWND window)
-    : application_(application), control_(control), window_(window), font_(win32Font(control.font())) {
+    : application_(application), control_(control), window_(window), scale_(windowScale(window)),
+      font_(win32Font(control.font(), scale_)) {
     if (window == nullptr) throw std::runtime_error("cannot create the window of control '" + control.name() + "'");
     SetPropW(window, kViewProperty, this);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
@@ -86,7 +87,23 @@ void ControlView::controlChanged(Control&, ControlProperty property) {
 }
 
 void ControlView::place() {
-    MoveWindow(window_.get(), control_.left(), control_.top(), control_.width(), control_.height(), TRUE);
+    const RECT shown = screenRect();
+    MoveWindow(window_.get(), shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, TRUE);
+}
+
+RECT ControlView::screenRect() const {
+    const Rect shown = scale_.toScreen(
+        Rect{control_.left(), control_.top(), control_.left() + control_.width(), control_.top() + control_.height()});
+    return {shown.left, shown.top, shown.right, shown.bottom};
+}
+
+void ControlView::rescale(const ScreenScale& scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    font_ = win32Font(control_.font(), scale_);
+    SendMessageW(window_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    place();
+    InvalidateRect(window_.get(), nullptr, TRUE);
 }
 
 void ControlView::showAll() {
@@ -96,8 +113,11 @@ void ControlView::showAll() {
 
 HWND createChildWindow(const wchar_t* className, DWORD style, DWORD extendedStyle, HWND parent, const Control& control) {
     if (control.tabStop()) style |= WS_TABSTOP;
-    return CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS | style, control.left(),
-                           control.top(), control.width(), control.height(), parent,
+    const ScreenScale scale = windowScale(parent);
+    const Rect shown =
+        scale.toScreen(Rect{control.left(), control.top(), control.left() + control.width(), control.top() + control.height()});
+    return CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS | style, shown.left, shown.top,
+                           shown.right - shown.left, shown.bottom - shown.top, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kChildIdentifier)), GetModuleHandleW(nullptr),
                            nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/application/application.h"
 #include "platform/controls/control.h"
+#include "platform/controls/screen_scale.h"
 #include "win32/win32_handles.h"
 #include "win32/window_procedure.h"
 
@@ -38,6 +39,9 @@ public:
     // Enter pressed while this view's window has the keyboard focus.
     virtual void pressEnter() {}
 
+    // The window moved to a screen of another scale: the font and the place follow.
+    void rescale(const ScreenScale& scale);
+
 protected:
     ControlView(Application& application, Control& control, HWND window);
 
@@ -48,6 +52,9 @@ protected:
     virtual void showProperty(ControlProperty property) = 0;
     // Puts the window at the control's bounds.
     virtual void place();
+    // The control's bounds on the screen, by the one rule for scaled layouts.
+    [[nodiscard]] RECT screenRect() const;
+    [[nodiscard]] const ScreenScale& scale() const { return scale_; }
 
     template <class Action> void dispatch(Action&& action) { application_.dispatch(std::forward<Action>(action)); }
 
@@ -63,12 +70,13 @@ private:
     Control& control_;
     WindowHandle window_;
     std::vector<HWND> companions_;
+    ScreenScale scale_;
     GdiObject<HFONT> font_;
     GdiObject<HBRUSH> background_;
 };
 
-// A child window for a control: at the control's bounds, with its font, tab stop where the
-// control takes the focus by Tab, and the notifications going to parent.
+// A child window for a control: at the control's bounds on parent's screen, with its font, tab
+// stop where the control takes the focus by Tab, and the notifications going to parent.
 [[nodiscard]] HWND createChildWindow(const wchar_t* className, DWORD style, DWORD extendedStyle, HWND parent,
                                      const Control& control);
 

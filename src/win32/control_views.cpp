@@ -25,15 +25,27 @@ void LabelView::showProperty(ControlProperty property) {
 }
 
 void LabelView::place() {
+    // The caption keeps its width where the outline face of a scaled screen is wider than the
+    // label, as an auto-sized label grows.
     const SIZE text = textExtent(font(), windowText(label_.caption()));
-    MoveWindow(window(), label_.left(), label_.top(), std::max<int>(label_.width(), text.cx),
-               std::max<int>(label_.height(), text.cy), TRUE);
+    const RECT shown = screenRect();
+    MoveWindow(window(), shown.left, shown.top, std::max<int>(shown.right - shown.left, text.cx),
+               std::max<int>(shown.bottom - shown.top, text.cy), TRUE);
 }
 
 ButtonView::ButtonView(Application& application, Button& button, HWND parent)
     : ControlView(application, button, createChildWindow(L"BUTTON", BS_PUSHBUTTON, 0, parent, button)),
       button_(button) {
+    attach(window());
     showAll();
+}
+
+LRESULT ButtonView::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = defaultMessage(window, message, wParam, lParam);
+    // After the button's own handling, which the dialog keys' defaults may have changed too.
+    if (message == WM_SETFOCUS || message == WM_KILLFOCUS)
+        SendMessageW(window, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    return result;
 }
 
 std::optional<LRESULT> ButtonView::notification(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -248,8 +260,11 @@ void ImageView::paint(HWND window) {
     const GdiObject<HBRUSH> brush(CreateSolidBrush(win32Colour(around != nullptr ? around->colour() : image_.colour())));
     FillRect(dc, &client, brush.get());
     if (!picture_.empty()) {
-        const int width = image_.stretch() && !image_.autoSize() ? client.right : picture_.width();
-        const int height = image_.stretch() && !image_.autoSize() ? client.bottom : picture_.height();
+        const bool fills = image_.stretch() && !image_.autoSize();
+        const int width = fills ? client.right : scale().toScreen(picture_.width());
+        const int height = fills ? client.bottom : scale().toScreen(picture_.height());
+        // Whole picture pixels, never blended, on a scaled screen.
+        SetStretchBltMode(dc, COLORONCOLOR);
         const int left = image_.center() ? (client.right - width) / 2 : 0;
         const int top = image_.center() ? (client.bottom - height) / 2 : 0;
         StretchBlt(dc, left, top, width, height, picture_.dc(), 0, 0, picture_.width(), picture_.height(), SRCCOPY);

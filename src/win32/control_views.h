@@ -26,13 +26,17 @@ private:
 };
 
 // A push button. A press by mouse or Space clicks it, and so does Enter while it has the focus.
-// There is no default button: Enter elsewhere presses nothing, and neither does Esc.
+// There is no default button: Enter elsewhere presses nothing, and neither does Esc. So the
+// default button's frame goes with the focus: a button has it exactly while Enter presses it.
 class ButtonView : public ControlView {
 public:
     ButtonView(Application& application, Button& button, HWND parent);
 
     std::optional<LRESULT> notification(UINT message, WPARAM wParam, LPARAM lParam) override;
     void pressEnter() override;
+
+protected:
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void showProperty(ControlProperty property) override;

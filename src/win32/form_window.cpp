@@ -1,6 +1,6 @@
 #include "win32/form_window.h"
 
-#include "qt/window_geometry.h"
+#include "platform/controls/form.h"
 #include "win32/control_view.h"
 #include "win32/control_views.h"
 #include "win32/view_style.h"
@@ -23,18 +23,33 @@ DWORD windowStyle(const Form& form) {
 
 constexpr DWORD kExtendedStyle = WS_EX_CONTROLPARENT;
 
-// A window with a single border keeps the layout's client size; a sizeable one the layout's outer
-// size, the size it has in the normal state.
-HWND createFormWindow(const Form& form, HWND owner) {
-    RECT outer{0, 0, form.width(), form.height()};
-    if (form.borderStyle() == BorderStyle::Single) {
-        outer = {0, 0, form.clientWidth(), form.clientHeight()};
+// The outer size on a screen of that scale: a window with a single border keeps the layout's
+// client size, scaled; a sizeable one the layout's outer size, the size it has in the normal
+// state, scaled.
+SIZE outerSizeOnScreen(const Form& form, const ScreenScale& scale) {
+    if (form.borderStyle() != BorderStyle::Single) return {scale.toScreen(form.width()), scale.toScreen(form.height())};
+    RECT outer{0, 0, scale.toScreen(form.clientWidth()), scale.toScreen(form.clientHeight())};
+    // The frame at the window's own DPI where the system can tell it (Windows 10 1607 and later).
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = reinterpret_cast<AdjustForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (adjustForDpi != nullptr)
+        adjustForDpi(&outer, windowStyle(form), FALSE, kExtendedStyle, static_cast<UINT>(scale.dpi()));
+    else
         AdjustWindowRectEx(&outer, windowStyle(form), FALSE, kExtendedStyle);
-    }
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+// The window is made first and sized after, at the scale of the screen it landed on.
+HWND createFormWindow(const Form& form, HWND owner) {
     const HWND window = CreateWindowExW(kExtendedStyle, windowClass(WindowKind::Form), windowText(form.caption()).c_str(),
-                                        windowStyle(form), form.left(), form.top(), outer.right - outer.left,
-                                        outer.bottom - outer.top, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                        windowStyle(form), form.left(), form.top(), 0, 0, owner, nullptr,
+                                        GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) throw std::runtime_error("cannot create the window of form '" + form.name() + "'");
+    const ScreenScale scale = windowScale(window);
+    const SIZE outer = outerSizeOnScreen(form, scale);
+    SetWindowPos(window, nullptr, scale.toScreen(form.left()), scale.toScreen(form.top()), outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     return window;
 }
 
@@ -52,7 +67,7 @@ BOOL CALLBACK collectEnabledWindow(HWND window, LPARAM state) {
 } // namespace
 
 FormWindow::FormWindow(Application& application, Form& form, HWND owner, const DrawnByWindow& drawnByWindow)
-    : application_(application), form_(form), window_(createFormWindow(form, owner)) {
+    : application_(application), form_(form), window_(createFormWindow(form, owner)), scale_(windowScale(window_.get())) {
     SetPropW(window_.get(), kFormProperty, this);
     attach(window_.get());
     reportFrame();
@@ -97,10 +112,21 @@ void FormWindow::showWindow() {
 void FormWindow::moveToForm() {
     RECT outer{};
     GetWindowRect(window_.get(), &outer);
-    if (outer.left == form_.left() && outer.top == form_.top()) return;
+    // Where the window is, in layout pixels, is where the form is: a place the user chose stays
+    // as it is, even where it lies between two places that layout pixels can name.
+    if (scale_.toLayout(outer.left) == form_.left() && scale_.toLayout(outer.top) == form_.top()) return;
     followingForm_ = true;
-    SetWindowPos(window_.get(), nullptr, form_.left(), form_.top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_.get(), nullptr, scale_.toScreen(form_.left()), scale_.toScreen(form_.top()), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     followingForm_ = false;
+}
+
+OuterRect FormWindow::outerRectInLayout() const {
+    RECT outer{};
+    GetWindowRect(window_.get(), &outer);
+    const int left = scale_.toLayout(outer.left);
+    const int top = scale_.toLayout(outer.top);
+    return {left, top, scale_.toLayout(outer.right) - left, scale_.toLayout(outer.bottom) - top};
 }
 
 void FormWindow::placeOverMainWindow() {
@@ -108,11 +134,8 @@ void FormWindow::placeOverMainWindow() {
     if (mainForm == nullptr || mainForm == &form_) return;
     OuterRect mainWindow{mainForm->left(), mainForm->top(), mainForm->width(), mainForm->height()};
     // A maximized main window is not where its form's bounds say: take the real frame.
-    if (const FormWindow* shown = of(*mainForm); shown != nullptr && IsWindowVisible(shown->window())) {
-        RECT frame{};
-        GetWindowRect(shown->window(), &frame);
-        mainWindow = {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
-    }
+    if (const FormWindow* shown = of(*mainForm); shown != nullptr && IsWindowVisible(shown->window()))
+        mainWindow = shown->outerRectInLayout();
     const PixelPoint place = centredOver(mainWindow, form_.width(), form_.height());
     form_.setBounds(place.x, place.y, form_.width(), form_.height());
 }
@@ -125,18 +148,43 @@ void FormWindow::reportFrame() {
     GetClientRect(window_.get(), &client);
     POINT origin{0, 0};
     ClientToScreen(window_.get(), &origin);
-    const Form::Frame frame{origin.x - outer.left, origin.y - outer.top, outer.right - (origin.x + client.right),
-                            outer.bottom - (origin.y + client.bottom)};
+    // Each edge in layout pixels, so frame and client add up to the outer rectangle there too.
+    const auto layout = [this](int screen) { return scale_.toLayout(screen); };
+    const Form::Frame frame{layout(origin.x) - layout(outer.left), layout(origin.y) - layout(outer.top),
+                            layout(outer.right) - layout(origin.x + client.right),
+                            layout(outer.bottom) - layout(origin.y + client.bottom)};
     followingForm_ = true;
     form_.setFrame(frame);
-    form_.setClientSize(client.right, client.bottom);
+    form_.setClientSize(layout(origin.x + client.right) - layout(origin.x),
+                        layout(origin.y + client.bottom) - layout(origin.y));
     followingForm_ = false;
+}
+
+void FormWindow::reportClientSize() {
+    if (form_.borderStyle() != BorderStyle::Sizeable || IsIconic(window_.get())) return;
+    const SIZE client = clientSizeInLayout(window_.get(), scale_);
+    if (client.cx == form_.clientWidth() && client.cy == form_.clientHeight()) return;
+    followingForm_ = true;
+    form_.setClientSize(client.cx, client.cy);
+    followingForm_ = false;
+}
+
+void FormWindow::rescale(const ScreenScale& scale, const RECT& suggested) {
+    scale_ = scale;
+    views_.rescale(scale);
+    followingForm_ = true;
+    SetWindowPos(window_.get(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    followingForm_ = false;
+    reportFrame();
+    reportClientSize();
+    followUserMove();
+    InvalidateRect(window_.get(), nullptr, TRUE);
 }
 
 void FormWindow::followUserMove() {
     if (followingForm_ || !IsWindowVisible(window_.get()) || IsIconic(window_.get()) || IsZoomed(window_.get())) return;
-    RECT outer{};
-    GetWindowRect(window_.get(), &outer);
+    const OuterRect outer = outerRectInLayout();
     followingForm_ = true;
     form_.setBounds(outer.left, outer.top, form_.width(), form_.height());
     followingForm_ = false;
@@ -203,6 +251,17 @@ LRESULT FormWindow::handleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         followUserMove();
         return result;
     }
+    case WM_SIZE: {
+        // The real client area, maximized too, is what the form and its filling controls get.
+        const LRESULT result = defaultMessage(window, message, wParam, lParam);
+        reportClientSize();
+        return result;
+    }
+    case WM_DPICHANGED:
+        // Dragged onto a screen of another scale: the layout follows at the new DPI, and the
+        // window takes the rectangle the system suggests for it.
+        rescale(ScreenScale(HIWORD(wParam)), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             const HWND focus = GetFocus();

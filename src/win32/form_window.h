@@ -10,8 +10,11 @@
 
 namespace velmora {
 
-// A form's top-level window. The window follows the form: caption, visibility, position and
-// enabled state; its client size is the layout's, fixed for a single border. Every way of
+// A form's top-level window. The form and its controls keep layout pixels; the window shows them
+// scaled by its screen's DPI / 96 (ScreenScale), and takes a new scale and the rectangle the
+// system suggests when it moves to a screen of another DPI. The window follows the form:
+// caption, visibility, position and enabled state; its client size is the layout's, fixed for a
+// single border, and a sizeable window's real client area goes back into the form. Every way of
 // closing it (close box, Alt+F4, the window menu) calls the form's Close, which hides the form
 // when it goes through. The form's bounds are the outer rectangle: the window is moved to the
 // form's left and top, a move by the user goes back into the form, and the real frame is
@@ -25,6 +28,10 @@ public:
 
     [[nodiscard]] Form& form() const { return form_; }
     [[nodiscard]] HWND window() const { return window_.get(); }
+    // The scale of the screen the window is on.
+    [[nodiscard]] const ScreenScale& scale() const { return scale_; }
+    // The window's outer rectangle in layout pixels.
+    [[nodiscard]] OuterRect outerRectInLayout() const;
 
     // The window of the form, if one was built for it.
     [[nodiscard]] static FormWindow* of(const Form& form);
@@ -49,6 +56,8 @@ private:
     void moveToForm();
     void placeOverMainWindow();
     void reportFrame();
+    void reportClientSize();
+    void rescale(const ScreenScale& scale, const RECT& suggested);
     void followUserMove();
     void giveBackFocus();
     void enableDisabledWindows();
@@ -57,6 +66,7 @@ private:
     Application& application_;
     Form& form_;
     WindowHandle window_;
+    ScreenScale scale_;
     ControlViews views_; // after window_: the views go first
     std::vector<HWND> disabledWhileModal_;
     HWND lastFocus_ = nullptr;

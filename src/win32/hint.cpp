@@ -20,8 +20,8 @@ Hint::Hint(HWND window, const std::string& text)
     tool.uId = reinterpret_cast<UINT_PTR>(window);
     tool.lpszText = text_.data();
     SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageW(tooltip_.get(), TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(kPauseMs, 0));
-    SendMessageW(tooltip_.get(), TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kShownMs, 0));
+    SendMessageW(tooltip_.get(), TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(Control::kHintPauseMs, 0));
+    SendMessageW(tooltip_.get(), TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(Control::kHintShownMs, 0));
 }
 
 } // namespace velmora

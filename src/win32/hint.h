@@ -11,9 +11,6 @@ namespace velmora {
 // system shows it, with those two times set.
 class Hint {
 public:
-    static constexpr int kPauseMs = 500;
-    static constexpr int kShownMs = 2500;
-
     Hint(HWND window, const std::string& text);
     Hint(const Hint&) = delete;
     Hint& operator=(const Hint&) = delete;

@@ -6,6 +6,7 @@
 #include "platform/application/application_title.h"
 #include "platform/system/interruption.h"
 #include "platform/system/wide_text_windows.h"
+#include "win32/dpi_awareness.h"
 #include "win32/main_window.h"
 #include "win32/program_windows.h"
 #include "win32/view_style.h"
@@ -40,6 +41,7 @@ std::string programFileName() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using namespace velmora;
     installInterruptionHandlers();
+    becomeDpiAware();
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     const std::string title = applicationTitle(programFileName());

@@ -1,6 +1,6 @@
 #include "win32/main_window.h"
 
-#include "qt/window_geometry.h"
+#include "platform/controls/image.h"
 
 #include <algorithm>
 
@@ -52,17 +52,17 @@ void MainWindow::showWindow() {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     placement.showCmd = SW_SHOWMINNOACTIVE;
-    placement.rcNormalPosition = {form().left(), form().top(), form().left() + form().width(),
-                                  form().top() + form().height()};
+    const Rect normal = scale().toScreen(
+        Rect{form().left(), form().top(), form().left() + form().width(), form().top() + form().height()});
+    placement.rcNormalPosition = {normal.left, normal.top, normal.right, normal.bottom};
     SetWindowPlacement(window(), &placement);
 }
 
 RECT MainWindow::canvasRect() const {
     RECT client{};
     GetClientRect(window(), &client);
-    const Picture& picture = canvas_.picture();
-    const PixelPoint origin = canvasOrigin(client.right, client.bottom, picture.width(), picture.height());
-    return {origin.x, origin.y, origin.x + picture.width(), origin.y + picture.height()};
+    const Rect shown = canvas_.shownCentred(client.right, client.bottom, scale());
+    return {shown.left, shown.top, shown.right, shown.bottom};
 }
 
 void MainWindow::canvasChanged(ControlProperty property) {
@@ -120,9 +120,17 @@ void MainWindow::paint(HWND window) {
         }
         const RECT canvas = canvasRect();
         RECT shown{};
-        if (IntersectRect(&shown, &canvas, &area))
+        const bool inArea = IntersectRect(&shown, &canvas, &area) != FALSE;
+        if (inArea && scale().unscaled()) {
             BitBlt(composed_.dc(), shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top,
                    canvasPicture_.dc(), shown.left - canvas.left, shown.top - canvas.top, SRCCOPY);
+        } else if (inArea) {
+            // Each picture pixel a block of screen pixels of its own colour, never blended with
+            // its neighbours: the screen shows only colours that the saved file holds.
+            SetStretchBltMode(composed_.dc(), COLORONCOLOR);
+            StretchBlt(composed_.dc(), canvas.left, canvas.top, canvas.right - canvas.left, canvas.bottom - canvas.top,
+                       canvasPicture_.dc(), 0, 0, canvasPicture_.width(), canvasPicture_.height(), SRCCOPY);
+        }
     }
     BitBlt(screen, area.left, area.top, areaWidth, areaHeight, composed_.dc(), area.left, area.top, SRCCOPY);
     EndPaint(window, &paint);

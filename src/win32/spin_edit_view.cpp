@@ -9,8 +9,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kArrowWidth = 15;
-
 // The field holds single-byte characters, so edit positions and control positions agree; any
 // other character arrives as "?", which the control's reading rule refuses like any letter.
 std::string controlText(const std::wstring& text) {
@@ -54,11 +52,9 @@ SpinEditView::SpinEditView(Application& application, SpinEdit& spinEdit, HWND pa
     : ControlView(application, spinEdit,
                   createChildWindow(L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, spinEdit)),
       spinEdit_(spinEdit),
-      arrows_(CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD, 0, 0, 0, 0, parent,
+      arrows_(CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | UDS_ALIGNRIGHT, 0, 0, 0, 0, parent,
                               nullptr, GetModuleHandleW(nullptr), nullptr)) {
     adopt(arrows_.get());
-    // With the edit as its buddy, a click on the arrows leaves the keyboard focus in the edit.
-    SendMessageW(arrows_.get(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(window()), 0);
     // The arrows' own position never moves (each step is called off), so it rests inside a range
     // that runs upwards: the up arrow then always asks for +1, never for the default range's -1,
     // and no end of the range ever silences them.
@@ -69,10 +65,11 @@ SpinEditView::SpinEditView(Application& application, SpinEdit& spinEdit, HWND pa
 }
 
 void SpinEditView::place() {
-    // The arrows sit inside the layout's bounds, at their right edge.
-    MoveWindow(window(), spinEdit_.left(), spinEdit_.top(), spinEdit_.width() - kArrowWidth, spinEdit_.height(), TRUE);
-    MoveWindow(arrows_.get(), spinEdit_.left() + spinEdit_.width() - kArrowWidth, spinEdit_.top(), kArrowWidth,
-               spinEdit_.height(), TRUE);
+    // The field takes the layout's bounds; the arrows attach to it as its buddy, inside its right
+    // edge over its frame, and the field gives up their width. With the edit as their buddy, a
+    // click on the arrows leaves the keyboard focus in the edit.
+    ControlView::place();
+    SendMessageW(arrows_.get(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(window()), 0);
 }
 
 void SpinEditView::showProperty(ControlProperty property) {

@@ -55,6 +55,10 @@ ControlViews::~ControlViews() {
     while (!views_.empty()) views_.pop_back();
 }
 
+void ControlViews::rescale(const ScreenScale& scale) {
+    for (const auto& view : views_) view->rescale(scale);
+}
+
 ControlViews buildControlViews(Application& application, Control& form, HWND window, const DrawnByWindow& drawnByWindow) {
     ControlViews made;
     buildChildren(application, form, window, drawnByWindow, made);

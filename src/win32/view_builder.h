@@ -25,6 +25,8 @@ public:
 
     void add(std::unique_ptr<ControlView> view) { views_.push_back(std::move(view)); }
     void add(std::unique_ptr<Hint> hint) { hints_.push_back(std::move(hint)); }
+    // Every view at the new scale, the pages before their controls.
+    void rescale(const ScreenScale& scale);
 
 private:
     std::vector<std::unique_ptr<Hint>> hints_;

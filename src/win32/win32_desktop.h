@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-// The virtual screen: the rectangle that spans all monitors.
+// The virtual screen, the rectangle that spans all monitors, in layout pixels at the system's DPI.
 class Win32Desktop : public Desktop {
 public:
     [[nodiscard]] int desktopWidth() const override;

@@ -1,7 +1,7 @@
 #include "app/main_form.h"
 #include "platform/platform_error.h"
 #include "qt/form_window.h"
-#include "qt/window_geometry.h"
+#include "platform/controls/form.h"
 #include "qt/qt_fixture.h"
 #include "support/temporary_folder.h"
 #include "wizard/stepform.h"

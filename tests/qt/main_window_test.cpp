@@ -2,7 +2,6 @@
 #include "platform/controls/image.h"
 #include "qt/main_window.h"
 #include "qt/qt_fixture.h"
-#include "qt/window_geometry.h"
 #include "support/test_pictures.h"
 #include "qt/qt_printers.h"
 
@@ -11,32 +10,6 @@
 
 namespace velmora::testing {
 namespace {
-
-struct PlacementCase {
-    int clientWidth;
-    int clientHeight;
-    int pictureWidth;
-    int pictureHeight;
-    PixelPoint origin;
-};
-
-TEST(CanvasOriginTest, CentresByHalvingTowardZero) {
-    const PlacementCase cases[] = {
-        {1016, 709, 800, 600, {108, 54}},
-        {801, 601, 800, 600, {0, 0}},   // odd difference: the extra column and row on the right and bottom
-        {795, 600, 800, 600, {-2, 0}},  // 5 columns too narrow: 2 lost on the left, 3 on the right
-        {1016, 709, 0, 0, {508, 354}}, // an empty slot
-    };
-    for (const PlacementCase& c : cases)
-        EXPECT_EQ(canvasOrigin(c.clientWidth, c.clientHeight, c.pictureWidth, c.pictureHeight), c.origin)
-            << c.clientWidth << " x " << c.clientHeight << " with " << c.pictureWidth << " x " << c.pictureHeight;
-}
-
-TEST(CentredOverTest, CentresOverTheMainWindowAndKeepsOnTheDesktop) {
-    EXPECT_EQ(centredOver({0, 0, 1032, 776}, 379, 236), (PixelPoint{326, 270}));
-    EXPECT_EQ(centredOver({100, 50, 600, 401}, 206, 125), (PixelPoint{297, 188}));
-    EXPECT_EQ(centredOver({-8, -8, 300, 200}, 379, 236), (PixelPoint{0, 0}));
-}
 
 constexpr std::string_view kMainLayout = R"(
 TTestForm Form1 {

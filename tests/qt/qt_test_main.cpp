@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
     QApplication application(argc, argv);
     velmora::loadLayoutFont();
+    velmora::loadScaledLayoutFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

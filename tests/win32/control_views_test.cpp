@@ -4,6 +4,8 @@
 #include "win32/spin_edit_view.h"
 #include "win32_fixture.h"
 
+#include <commctrl.h>
+
 #include <memory>
 #include <string>
 
@@ -180,6 +182,41 @@ TEST_F(ControlViewsTest, SpinEditsArrowsStepTheValueAndLeaveTheFocusInTheField) 
     SendMessageW(arrows, WM_LBUTTONUP, 0, upperHalf);
     EXPECT_EQ(spinEdit().text(), "92");
     EXPECT_EQ(GetFocus(), windowOf(spinEdit()));
+}
+
+// The arrows are the field's buddy, placed by the system: inside the layout's bounds at their
+// right edge (the system keeps them off the last pixels of the field's frame), as tall as the
+// field and joined to its frame with no gap between them.
+TEST_F(ControlViewsTest, SpinEditsArrowsAttachToTheFieldAsItsBuddy) {
+    const HWND field = windowOf(spinEdit());
+    const HWND arrows = GetWindow(field, GW_HWNDNEXT);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(arrows, UDM_GETBUDDY, 0, 0)), field);
+    RECT fieldRect{};
+    RECT arrowsRect{};
+    GetWindowRect(field, &fieldRect);
+    GetWindowRect(arrows, &arrowsRect);
+    MapWindowPoints(nullptr, GetParent(field), reinterpret_cast<POINT*>(&fieldRect), 2);
+    MapWindowPoints(nullptr, GetParent(field), reinterpret_cast<POINT*>(&arrowsRect), 2);
+    EXPECT_EQ(fieldRect.left, 160);
+    EXPECT_LE(arrowsRect.right, 160 + 65);
+    EXPECT_GE(arrowsRect.right, 160 + 65 - 2);
+    EXPECT_GE(fieldRect.right, arrowsRect.left);
+    EXPECT_EQ(arrowsRect.top, fieldRect.top);
+    EXPECT_EQ(arrowsRect.bottom, fieldRect.bottom);
+}
+
+// Enter presses only the focused button, so only the focused button wears the default frame:
+// none while the focus is in a field.
+TEST_F(ControlViewsTest, DefaultButtonFrameFollowsWhatEnterDoes) {
+    const HWND button = windowOf(form->descendant<Button>("Button3"));
+    const auto framed = [button] { return (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+    SetFocus(button);
+    EXPECT_TRUE(framed());
+    // Where the focus lands after a file dialog: in a field, where Enter does nothing.
+    SetFocus(windowOf(spinEdit()));
+    EXPECT_FALSE(framed());
+    SetFocus(button);
+    EXPECT_TRUE(framed());
 }
 
 TEST_F(ControlViewsTest, SpinEditPasteTakesTheClipboardsTextUnfiltered) {

@@ -66,6 +66,20 @@ TEST_F(MainWindowTest, CanvasChangeAsksToRepaintOnlyTheCentredCanvas) {
     EXPECT_EQ(update.bottom, 654);
 }
 
+// The client area the system gives the window, not the layout's, is what the form and the canvas
+// slot see: the white canvas made for an empty slot covers the whole client area.
+TEST_F(MainWindowTest, ReportsItsRealClientSizeToTheForm) {
+    setClientSize(1016, 709);
+    EXPECT_EQ(form->clientWidth(), 1016);
+    EXPECT_EQ(form->clientHeight(), 709);
+    Image& canvas = form->descendant<Image>("mainpic");
+    canvas.Canvas().Draw(0, 0, Bitmap(1, 1, PixelFormat::pf24bit));
+    const Bitmap* white = canvas.picture().bitmapIfAny();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->width(), 1016);
+    EXPECT_EQ(white->height(), 709);
+}
+
 TEST_F(MainWindowTest, PaintsEveryPixelItselfSoNothingIsErasedFirst) {
     EXPECT_EQ(SendMessageW(window->window(), WM_ERASEBKGND, 0, 0), 1);
 }

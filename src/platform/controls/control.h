@@ -62,6 +62,13 @@ using NotifyEvent = std::function<void(Control& sender)>;
 // (the view keeps it filling when the parent changes size).
 enum class Align { None, Client };
 
+// A place in pixels: a window's top-left corner, or a picture's in a client area.
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
 // A node of a form's control tree: name, class, geometry relative to its parent, visibility,
 // enabled state, tab order, font, colour and hint. Each control keeps its own state and knows
 // nothing of how it is drawn; every change that a view must show is reported to the observer.
@@ -119,6 +126,11 @@ public:
     void setFont(Font font) { font_ = std::move(font); }
     [[nodiscard]] const Colour& colour() const { return colour_; }
     void setColour(Colour colour) { colour_ = colour; }
+
+    // A hint comes up after the pointer has rested on the control this long, and goes after
+    // this long on show; both front ends keep these times rather than their toolkit's own.
+    static constexpr int kHintPauseMs = 500;
+    static constexpr int kHintShownMs = 2500;
 
     [[nodiscard]] const std::string& hint() const { return hint_; }
     void setHint(std::string hint) { hint_ = std::move(hint); }

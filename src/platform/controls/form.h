@@ -17,6 +17,23 @@ enum class WindowState { Normal, Maximized };
 // application's main window.
 enum class FormPosition { Designed, MainFormCenter };
 
+// A window's outer rectangle: frame and title bar included.
+struct OuterRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The first place of a window of the given outer size centred over another window's outer
+// rectangle (or a screen's); halves truncate toward zero, and a negative coordinate becomes 0
+// so the title bar stays reachable.
+constexpr PixelPoint centredOver(const OuterRect& under, int width, int height) {
+    const int left = (under.width - width) / 2 + under.left;
+    const int top = (under.height - height) / 2 + under.top;
+    return {left < 0 ? 0 : left, top < 0 ? 0 : top};
+}
+
 using CloseEvent = std::function<void(Control& sender, CloseAction& action)>;
 
 // What a form needs from whoever runs the windows: the Qt front end, or a headless host.

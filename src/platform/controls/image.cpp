@@ -71,4 +71,11 @@ void Image::pictureChanged() {
     notify(ControlProperty::Picture);
 }
 
+Rect Image::shownCentred(int clientWidth, int clientHeight, const ScreenScale& scale) const {
+    const int width = scale.toScreen(picture_.width());
+    const int height = scale.toScreen(picture_.height());
+    const PixelPoint origin = canvasOrigin(clientWidth, clientHeight, width, height);
+    return {origin.x, origin.y, origin.x + width, origin.y + height};
+}
+
 } // namespace velmora

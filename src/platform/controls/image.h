@@ -1,12 +1,21 @@
 #pragma once
 
 #include "platform/controls/control.h"
+#include "platform/controls/screen_scale.h"
 #include "platform/graphics/drawing.h"
 #include "platform/graphics/picture.h"
 
 namespace velmora {
 
 class Image;
+
+// The top-left corner of a picture shown at its natural size in the middle of a client area.
+// When the difference is odd the right or bottom side gets the extra column or row; a picture
+// larger than the area gets a negative offset and loses its outer strips. Halving truncates
+// toward zero, as C++ integer division does.
+constexpr PixelPoint canvasOrigin(int clientWidth, int clientHeight, int pictureWidth, int pictureHeight) {
+    return {(clientWidth - pictureWidth) / 2, (clientHeight - pictureHeight) / 2};
+}
 
 // The drawing surface of an image's bitmap. Every drawing changes the bitmap and notifies
 // the image.
@@ -38,6 +47,11 @@ public:
     // 24-bit bitmap of the control's size; one holding an icon or metafile throws
     // "Can only modify an image if it contains a bitmap".
     [[nodiscard]] ImageCanvas Canvas();
+
+    // Where the picture shows, centred at its natural size, in a client area of that many screen
+    // pixels: each picture pixel is scale's factor wide, so the picture's screen size is its
+    // size scaled as a length from 0, and the centring is done in screen pixels.
+    [[nodiscard]] Rect shownCentred(int clientWidth, int clientHeight, const ScreenScale& scale = {}) const;
 
     // Repaints the slot's area at once (for changes that sent no notification).
     void Refresh();

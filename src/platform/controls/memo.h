@@ -3,6 +3,7 @@
 #include "platform/controls/control.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -15,6 +16,8 @@ public:
 
     [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
     void setLines(std::vector<std::string> lines);
+    // Puts text where the lines hold the placeholder, every time it occurs.
+    void fillPlaceholder(std::string_view placeholder, std::string_view text);
 
     [[nodiscard]] bool readOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -32,5 +35,9 @@ private:
     bool verticalScrollBar_ = false;
     bool wordWrap_ = true;
 };
+
+// The placeholder in the layouts' texts for the toolkit the running front end is built with:
+// the information box says what each program really is.
+inline constexpr std::string_view kToolkitPlaceholder = "{toolkit}";
 
 } // namespace velmora

@@ -18,6 +18,10 @@ class SpinEdit : public Control {
 public:
     SpinEdit() : Control("SpinEdit") { setTabStop(true); }
 
+    // An arrow held down steps once at once, again after this pause, then at this interval.
+    static constexpr int kFirstRepeatMs = 400;
+    static constexpr int kRepeatMs = 100;
+
     [[nodiscard]] int minValue() const { return minValue_; }
     [[nodiscard]] int maxValue() const { return maxValue_; }
     void setLimits(int minValue, int maxValue);
