@@ -68,13 +68,14 @@ bool outputExists(const std::string& output) {
 }
 
 // Makes one splash screen; what stopped it, or nothing when it was made.
-std::optional<std::string> makeSplashScreen(const BatchInput& input, const BatchRequest& request, std::mutex& writing) {
+std::optional<std::string> makeSplashScreen(const BatchInput& input, const BatchRequest& request,
+                                            const splash::StockPictures& stock, std::mutex& writing) {
     if (!input.sharesOutputWith.empty())
         return input.output + " is already the output of " + input.sharesOutputWith + "; rename one of them";
     if (!request.overwrite && outputExists(input.output))
         return input.output + " already exists; give --overwrite to replace it";
     try {
-        Bitmap canvas = composeSplashScreen(input.path, request.options);
+        Bitmap canvas = composeSplashScreen(stock.blankCanvas, stock, input.path, request.options);
         // One write at a time: the write helper briefly changes the process-wide file-creation
         // mask to read it, which two threads at once could leave cleared.
         const std::lock_guard lock(writing);
@@ -94,6 +95,8 @@ int runBatch(std::span<const std::string> arguments) {
         std::cerr << request.inFolder << " holds no BMP, PNG or JPEG pictures\n";
         return 0;
     }
+    // Read once, before any output is made, and shared by every worker, which only reads them.
+    const splash::StockPictures stock = splash::loadStockPictures(request.options.dataFolder);
     createOutputFolder(request.outFolder);
     keepFreedMemoryForReuse();
 
@@ -102,7 +105,7 @@ int runBatch(std::span<const std::string> arguments) {
     std::mutex writing;
     runInParallel(inputs.size(), request.jobs, [&](std::size_t index) {
         const BatchInput& input = inputs[index];
-        if (const auto problem = makeSplashScreen(input, request, writing)) {
+        if (const auto problem = makeSplashScreen(input, request, stock, writing)) {
             progress.failed(input.name, *problem);
         } else {
             progress.made(input.name, input.output);

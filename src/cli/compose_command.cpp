@@ -5,6 +5,8 @@
 #include "cli/compose_options.h"
 #include "cli/splash_composition.h"
 
+#include <utility>
+
 namespace velmora::cli {
 
 int runCompose(std::span<const std::string> arguments) {
@@ -14,7 +16,10 @@ int runCompose(std::span<const std::string> arguments) {
     const std::string& output = commandLine.operands()[1];
     const ComposeOptions options = composeOptionsFrom(commandLine);
 
-    writeBitmapAt(composeSplashScreen(picture, options), options.format, output);
+    splash::StockPictures stock = splash::loadStockPictures(options.dataFolder);
+    // Used once: the blank canvas itself becomes the splash screen, no copy of it is needed.
+    Bitmap canvas = std::move(stock.blankCanvas);
+    writeBitmapAt(composeSplashScreen(std::move(canvas), stock, picture, options), options.format, output);
     return 0;
 }
 

@@ -1,5 +1,5 @@
 #include "cli/cli_runner.h"
-#include "wizard/blend_arithmetic.h"
+#include "splash/opacity_mix.h"
 #include "wizard/wizard_fixture.h"
 
 

@@ -11,6 +11,7 @@
 #include "qt/qt_fixture.h"
 #include "support/test_pictures.h"
 #include "qt/qt_printers.h"
+#include "support/headless_application.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -2,7 +2,8 @@
 // minimized and inactive, makes it the focused window at once, which runs its OnActivate.
 
 #include "platform/application/application.h"
-#include "platform/dialogs/scripted_dialog_host.h"
+#include "support/scripted_dialog_host.h"
+#include "support/headless_application.h"
 
 #include <gtest/gtest.h>
 

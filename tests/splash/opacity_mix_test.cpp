@@ -1,4 +1,4 @@
-#include "wizard/blend_arithmetic.h"
+#include "splash/opacity_mix.h"
 
 #include <gtest/gtest.h>
 
