@@ -75,7 +75,8 @@ std::optional<std::string> makeSplashScreen(const BatchInput& input, const Batch
     if (!request.overwrite && outputExists(input.output))
         return input.output + " already exists; give --overwrite to replace it";
     try {
-        Bitmap canvas = composeSplashScreen(stock.blankCanvas, stock, input.path, request.options);
+        Bitmap canvas =
+            composeSplashScreen(stock.blankCanvas, stock, readUserPicture(input.path), input.path, request.options);
         // One write at a time: the write helper briefly changes the process-wide file-creation
         // mask to read it, which two threads at once could leave cleared.
         const std::lock_guard lock(writing);

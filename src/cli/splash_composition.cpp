@@ -20,16 +20,15 @@ Bitmap readUserPicture(const std::string& fileName) {
     return bitmap;
 }
 
-Bitmap composeSplashScreen(Bitmap canvas, const splash::StockPictures& stock, const std::string& picture,
-                           const ComposeOptions& options) {
-    const Bitmap loaded = readUserPicture(picture);
-    if (!splash::fitsOnCanvas(loaded) && !options.fit) {
-        throw std::runtime_error(picture + " is " + std::to_string(loaded.width()) + " x " +
-                                 std::to_string(loaded.height()) +
+Bitmap composeSplashScreen(Bitmap canvas, const splash::StockPictures& stock, const Bitmap& picture,
+                           const std::string& pictureName, const ComposeOptions& options) {
+    if (!splash::fitsOnCanvas(picture) && !options.fit) {
+        throw std::runtime_error(pictureName + " is " + std::to_string(picture.width()) + " x " +
+                                 std::to_string(picture.height()) +
                                  " pixels, larger than the 800 x 600 canvas; give --fit fill, --fit fit or "
                                  "--fit stretch to bring it onto it");
     }
-    splash::fitOntoCanvas(canvas, loaded, options.fit.value_or(splash::Oversize::Stretch));
+    splash::fitOntoCanvas(canvas, picture, options.fit.value_or(splash::Oversize::Stretch));
     const splash::Finish finish{splash::positionsWithinScrollBars(options.x, options.y, options.publisherY),
                                 options.opacity, options.stamp};
     splash::finishSplashScreen(canvas, stock, finish);

@@ -12,17 +12,17 @@ namespace velmora::cli {
 // to 24 bits per pixel. The one place where the command line reads a user's picture.
 [[nodiscard]] Bitmap readUserPicture(const std::string& fileName);
 
-// Makes the splash screen the wizard makes when the user loads the picture, presses "Next >"
-// three times with the options' positions, opacity and stamp, and saves. canvas is the blank
-// canvas to make it on: a copy of the stock one, or the stock one itself when it is used once.
-// A picture larger than the canvas is brought onto it by the options' fit; without one the
-// command stops and says how to choose one. Returns the canvas as the save would write it,
-// before the reduction to the options' format. Throws std::runtime_error (or the picture
-// reader's PlatformError) with the program's message.
+// Makes the splash screen the wizard makes when the user loads the picture (read by
+// readUserPicture from the file pictureName), presses "Next >" three times with the options'
+// positions, opacity and stamp, and saves. canvas is the blank canvas to make it on: a copy of
+// the stock one, or the stock one itself when it is used once. A picture larger than the
+// canvas is brought onto it by the options' fit; without one the command stops with
+// std::runtime_error, saying how to choose one. Returns the canvas as the save would write it,
+// before the reduction to the options' format.
 //
-// Reads nothing but the picture's file and changes nothing but the canvas, so several threads
-// may make splash screens at once from one set of stock pictures.
-[[nodiscard]] Bitmap composeSplashScreen(Bitmap canvas, const splash::StockPictures& stock, const std::string& picture,
-                                         const ComposeOptions& options);
+// Changes nothing but the canvas, so several threads may make splash screens at once from one
+// set of stock pictures.
+[[nodiscard]] Bitmap composeSplashScreen(Bitmap canvas, const splash::StockPictures& stock, const Bitmap& picture,
+                                         const std::string& pictureName, const ComposeOptions& options);
 
 } // namespace velmora::cli
