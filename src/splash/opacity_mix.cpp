@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace velmora {
 
@@ -122,13 +123,23 @@ std::uint8_t roundHalfToEven(std::uint16_t raised) {
 }
 
 // Everything the mix needs for one opacity.
+struct IrregularByte {
+    std::uint8_t q = 0;
+    std::uint8_t p = 0;
+};
+
 struct OpacityMix {
     // Every stored byte, indexed q * 256 + p.
     std::array<std::uint8_t, 256 * 256> bytes{};
-    // Whether some bytes (q, p), always halves, have a stored byte that is not v rounded half to
-    // even: none at most opacities, never more than a few hundred. Integer arithmetic alone gives
-    // every other stored byte.
-    bool hasIrregularBytes = false;
+    // The bytes (q, p), always halves, whose stored byte is not v rounded half to even: none at
+    // most opacities, never more than a few hundred. Integer arithmetic alone gives every other
+    // stored byte.
+    std::vector<IrregularByte> irregularBytes;
+    // The largest of the smaller bytes min(q, p) of the irregular bytes: they all lie where one
+    // of the two bytes is dark.
+    std::uint8_t largestIrregularSmallerByte = 0;
+    // The distances |q - p| of the irregular bytes, a few dozen at most.
+    std::vector<std::uint8_t> irregularDistances;
 };
 
 // Every stored byte is v rounded half to even, but for a few halves. The exact value v is a
@@ -162,7 +173,13 @@ void fill(OpacityMix& mix, int opacity) {
             std::uint8_t& stored = mix.bytes[static_cast<std::size_t>(q * 256 + p)];
             if (n == stored) continue;
             stored = n;
-            mix.hasIrregularBytes = true;
+            mix.irregularBytes.push_back({static_cast<std::uint8_t>(q), static_cast<std::uint8_t>(p)});
+            mix.largestIrregularSmallerByte =
+                std::max(mix.largestIrregularSmallerByte, static_cast<std::uint8_t>(std::min(q, p)));
+            const auto distance = static_cast<std::uint8_t>(std::abs(d));
+            if (std::find(mix.irregularDistances.begin(), mix.irregularDistances.end(), distance) ==
+                mix.irregularDistances.end())
+                mix.irregularDistances.push_back(distance);
         }
     }
 }
@@ -188,14 +205,24 @@ void mixByTable(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::u
         target[i] = mix.bytes[(static_cast<std::size_t>(fitted[i]) << 8) | snapshot[i]];
 }
 
+std::uint64_t loadWord(const std::uint8_t* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    return word;
+}
+
 // Where the fitted byte equals the snapshot's, d is 0, so a and b are 0 and c is q exactly: the
 // stored byte is the fitted byte. Outside the logos, the great majority of the canvas, whole rows
 // and blocks are such and are copied as they are.
 //
-// Every other byte is v rounded half to even, worked out in 16-bit integers, unless v is a half
-// and the opacity has irregular bytes: only those bytes take the table. The loops run over
-// fixed-size blocks with no branch inside, so GCC and Clang turn them into vector code at the
-// plain x86-64 level (SSE2), the divisions by 100 becoming high multiplies.
+// Every other byte is v rounded half to even, worked out in 16-bit integers, unless it is an
+// irregular byte. The plain loops over fixed-size blocks have no branch inside, so GCC and Clang
+// turn them into vector code at the plain x86-64 level (SSE2), the divisions by 100 becoming high
+// multiplies. Loops of the same kind mark the bytes that may be irregular: the one irregular pair
+// of most such opacities (the default 30 among them), or else halves whose smaller byte is no
+// larger than any irregular byte's and whose distance is an irregular byte's. Only the marked
+// bytes, found eight flags at a time, then take their byte from the table.
 //
 // Two pictures never share pixels, so the target's row either is one of the sources' or overlaps
 // neither: a copy onto itself is left out, and mixed bytes go through a local block.
@@ -206,19 +233,45 @@ void mixBlock(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uin
         return;
     }
     Block mixed;
-    Block half;
-    for (std::size_t i = 0; i < kBlockBytes; ++i) {
-        const std::uint16_t raised = raisedHundredths(fitted[i], snapshot[i], opacity);
-        const auto up = static_cast<std::uint16_t>(raised / 100);
-        mixed[i] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(raised - (up & 1U)) / 100);
-        half[i] = static_cast<std::uint8_t>(raised == static_cast<std::uint16_t>(up * 100));
-    }
-    if (mix.hasIrregularBytes) {
-        std::uint8_t anyHalf = 0;
-        for (const std::uint8_t flag : half) anyHalf |= flag;
-        if (anyHalf != 0) {
-            for (std::size_t i = 0; i < kBlockBytes; ++i)
-                if (half[i] != 0) mixed[i] = mix.bytes[(static_cast<std::size_t>(fitted[i]) << 8) | snapshot[i]];
+    for (std::size_t i = 0; i < kBlockBytes; ++i)
+        mixed[i] = roundHalfToEven(raisedHundredths(fitted[i], snapshot[i], opacity));
+    if (!mix.irregularBytes.empty()) {
+        Block marked;
+        std::uint8_t anyMarked = 0;
+        if (mix.irregularBytes.size() == 1) {
+            const IrregularByte only = mix.irregularBytes.front();
+            for (std::size_t i = 0; i < kBlockBytes; ++i) {
+                marked[i] = static_cast<std::uint8_t>((fitted[i] == only.q) & (snapshot[i] == only.p));
+                anyMarked |= marked[i];
+            }
+        } else {
+            const std::uint8_t largestSmaller = mix.largestIrregularSmallerByte;
+            for (std::size_t i = 0; i < kBlockBytes; ++i) {
+                const std::uint16_t raised = raisedHundredths(fitted[i], snapshot[i], opacity);
+                const bool half = raised % 100 == 0;
+                marked[i] = static_cast<std::uint8_t>(half & (std::min(fitted[i], snapshot[i]) <= largestSmaller));
+                anyMarked |= marked[i];
+            }
+            if (anyMarked != 0) {
+                Block apart;
+                for (std::size_t i = 0; i < kBlockBytes; ++i)
+                    apart[i] = static_cast<std::uint8_t>(std::max(fitted[i], snapshot[i]) - std::min(fitted[i], snapshot[i]));
+                Block atIrregularDistance{};
+                for (const std::uint8_t distance : mix.irregularDistances) {
+                    for (std::size_t i = 0; i < kBlockBytes; ++i)
+                        atIrregularDistance[i] |= static_cast<std::uint8_t>(apart[i] == distance);
+                }
+                for (std::size_t i = 0; i < kBlockBytes; ++i) marked[i] &= atIrregularDistance[i];
+            }
+        }
+        if (anyMarked != 0) {
+            for (std::size_t word = 0; word < kBlockBytes; word += 8) {
+                // One set bit in each marked byte of the word, the lowest for its first byte.
+                for (std::uint64_t flags = loadWord(marked.data() + word); flags != 0; flags &= flags - 1) {
+                    const std::size_t i = word + static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+                    mixed[i] = mix.bytes[(static_cast<std::size_t>(fitted[i]) << 8) | snapshot[i]];
+                }
+            }
         }
     }
     std::memcpy(target, mixed.data(), kBlockBytes);
