@@ -1,11 +1,14 @@
 #include "splash/canvas_fitting.h"
 
 #include "support/test_pictures.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
 namespace velmora::splash {
 namespace {
+
+using velmora::testing::PrintTo;
 
 using velmora::testing::patternBitmap;
 using velmora::testing::solidBitmap;
@@ -13,6 +16,7 @@ using velmora::testing::solidBitmap;
 constexpr Rgb kBlank{10, 20, 30};
 
 struct Centring {
+    const char* description;
     int width;
     int height;
     int left;
@@ -38,11 +42,9 @@ TEST_P(CentreOnCanvasTest, HalvesTheFreeSpaceDroppingTheRemainder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CentreOnCanvasTest,
-                         ::testing::Values(Centring{640, 480, 80, 60}, Centring{641, 481, 79, 59},
-                                           Centring{800, 600, 0, 0}, Centring{300, 600, 250, 0}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ::testing::Values(Centring{"640x480", 640, 480, 80, 60}, Centring{"641x481", 641, 481, 79, 59},
+                                           Centring{"800x600", 800, 600, 0, 0}, Centring{"300x600", 300, 600, 250, 0}),
+                         [](const auto& info) { return std::string(info.param.description); });
 
 TEST(FitsOnCanvasTest, AnySideLongerThanTheCanvasAsks) {
     EXPECT_TRUE(fitsOnCanvas(Bitmap(800, 600, PixelFormat::pf24bit)));

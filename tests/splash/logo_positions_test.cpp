@@ -10,6 +10,8 @@
 namespace velmora::splash {
 namespace {
 
+using velmora::testing::PrintTo;
+
 struct AskedPositions {
     const char* description;
     std::optional<int> x;

@@ -14,6 +14,8 @@
 namespace velmora::splash {
 namespace {
 
+using velmora::testing::PrintTo;
+
 using velmora::testing::setPixel;
 using velmora::testing::solidBitmap;
 

@@ -8,6 +8,8 @@
 namespace velmora::testing {
 namespace {
 
+using velmora::testing::PrintTo;
+
 // Counts the canvas's picture changes: each redraw is one assignment and two drawings.
 class CanvasChanges : public ControlObserver {
 public:

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/jpeg_structure.h"
 #include "platform/platform_error.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 // A DHT segment holding one table of `codes` codes: up to 255 of length 8, the rest of length 16.
 // classAndNumber: 0x00 to 0x03 for the DC tables, 0x10 to 0x13 for the AC tables.
