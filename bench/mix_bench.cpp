@@ -16,7 +16,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/drawing.h"
 #include "timing_against_baseline.h"
-#include "wizard/blend_arithmetic.h"
+#include "splash/opacity_mix.h"
 
 namespace velmora {
 namespace {

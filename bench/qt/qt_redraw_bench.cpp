@@ -14,11 +14,12 @@
 #include "app/main_form.h"
 #include "platform/application/application.h"
 #include "platform/application/event_loop.h"
-#include "platform/dialogs/scripted_dialog_host.h"
+#include "support/scripted_dialog_host.h"
 #include "qt/program_windows.h"
 #include "qt/qt_desktop.h"
 #include "timing_against_baseline.h"
 #include "wizard/stepform.h"
+#include "support/headless_application.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,13 +11,14 @@
 #include "app/main_form.h"
 #include "platform/application/application.h"
 #include "platform/application/event_loop.h"
-#include "platform/dialogs/scripted_dialog_host.h"
+#include "support/scripted_dialog_host.h"
 #include "platform/system/file_system.h"
 #include "win32/control_view.h"
 #include "win32/program_windows.h"
 #include "win32/win32_desktop.h"
 #include "win32_timing.h"
 #include "wizard/stepform.h"
+#include "support/headless_application.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-thread_local TForm3* Form3 = nullptr;
+TForm3* Form3 = nullptr;
 
 TForm3::TForm3(Application&) : Form("TForm3") {
     HandlerTable handlers;

@@ -20,7 +20,6 @@ public:
     void Button1Click(Control& sender);
 };
 
-// Per thread, as the wizard is (see Form2).
-extern thread_local TForm3* Form3;
+extern TForm3* Form3;
 
 } // namespace velmora

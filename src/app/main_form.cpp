@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-thread_local TForm1* Form1 = nullptr;
+TForm1* Form1 = nullptr;
 
 TForm1::TForm1(Application&) : Form("TForm1") {
     HandlerTable handlers;

@@ -26,7 +26,6 @@ public:
     void FormActivate(Control& sender);
 };
 
-// Per thread, as the wizard is (see Form2).
-extern thread_local TForm1* Form1;
+extern TForm1* Form1;
 
 } // namespace velmora

@@ -71,13 +71,16 @@ bool outputExists(const std::string& output) {
 std::string alreadyExists(const std::string& output) { return output + " already exists; give --overwrite to replace it"; }
 
 // Makes one splash screen; what stopped it, or nothing when it was made.
-std::optional<std::string> makeSplashScreen(const BatchInput& input, const BatchRequest& request) {
+std::optional<std::string> makeSplashScreen(const BatchInput& input, const BatchRequest& request,
+                                            const splash::StockPictures& stock) {
     if (!input.sharesOutputWith.empty())
         return input.output + " is already the output of " + input.sharesOutputWith + "; rename one of them";
     if (!request.overwrite && outputExists(input.output)) return alreadyExists(input.output);
     try {
-        const std::vector<std::uint8_t> file =
-            bitmapFileBytes(composeSplashScreen(input.path, request.options), request.options.format);
+        const std::vector<std::uint8_t> file = bitmapFileBytes(
+            composeSplashScreen(stock.blankCanvas, stock, readUserPicture(input.path, request.options.fit),
+                                input.path, request.options),
+            request.options.format);
         if (request.overwrite) {
             writeFileSafely(input.output, file);
         } else if (!writeNewFileSafely(input.output, file)) {
@@ -100,6 +103,8 @@ int runBatch(std::span<const std::string> arguments) {
         std::cerr << request.inFolder << " holds no BMP, PNG or JPEG pictures\n";
         return 0;
     }
+    // Read once, before any output is made, and shared by every worker, which only reads them.
+    const splash::StockPictures stock = splash::loadStockPictures(request.options.dataFolder);
     createOutputFolder(request.outFolder);
     keepFreedMemoryForReuse();
 
@@ -110,7 +115,7 @@ int runBatch(std::span<const std::string> arguments) {
                                  " of " + std::to_string(inputs.size()) + " splash screens");
     runInParallel(inputs.size(), request.jobs, [&](std::size_t index) {
         const BatchInput& input = inputs[index];
-        if (const auto problem = makeSplashScreen(input, request)) {
+        if (const auto problem = makeSplashScreen(input, request, stock)) {
             progress.failed(input.name, *problem);
         } else {
             interrupted.countOne();

@@ -3,7 +3,7 @@
 #include "cli/bitmap_output.h"
 #include "cli/command_line.h"
 #include "platform/graphics/picture.h"
-#include "wizard/blend_arithmetic.h"
+#include "splash/opacity_mix.h"
 
 #include <array>
 

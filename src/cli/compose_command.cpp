@@ -4,6 +4,10 @@
 #include "cli/command_line.h"
 #include "cli/compose_options.h"
 #include "cli/splash_composition.h"
+#include "platform/system/memory.h"
+
+#include <exception>
+#include <utility>
 
 namespace velmora::cli {
 
@@ -14,7 +18,24 @@ int runCompose(std::span<const std::string> arguments) {
     const std::string& output = commandLine.operands()[1];
     const ComposeOptions options = composeOptionsFrom(commandLine);
 
-    writeBitmapAt(composeSplashScreen(picture, options), options.format, output);
+    // Each file read and each step's buffer is freed before the next is made: reusing that
+    // memory spares fresh pages, whose first touch costs more than the work on them. The user's
+    // picture, the largest file, is read first, so the stock pictures fit into the memory its
+    // file was read into; a stock picture that cannot be read is still reported first, as the
+    // wizard, which reads them on showing, does.
+    keepFreedMemoryForReuse();
+    Bitmap loaded;
+    std::exception_ptr pictureError;
+    try {
+        loaded = readUserPicture(picture, options.fit);
+    } catch (...) {
+        pictureError = std::current_exception();
+    }
+    splash::StockPictures stock = splash::loadStockPictures(options.dataFolder);
+    if (pictureError) std::rethrow_exception(pictureError);
+    // Used once: the blank canvas itself becomes the splash screen, no copy of it is needed.
+    Bitmap canvas = std::move(stock.blankCanvas);
+    writeBitmapAt(composeSplashScreen(std::move(canvas), stock, loaded, picture, options), options.format, output);
     return 0;
 }
 

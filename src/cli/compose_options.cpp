@@ -8,14 +8,14 @@ std::optional<int> optionalInteger(const CommandLine& commandLine, std::string_v
     return commandLine.integerOption(name, 0);
 }
 
-FitMode fitModeFrom(const CommandLine& commandLine) {
+std::optional<splash::Oversize> fitFrom(const CommandLine& commandLine) {
     const std::string fit = commandLine.option(kFitOption, "");
     const bool stretchFlag = commandLine.flag(kStretchFlag);
-    if (fit.empty()) return stretchFlag ? FitMode::Stretch : FitMode::Refuse;
+    if (fit.empty()) return stretchFlag ? std::optional(splash::Oversize::Stretch) : std::nullopt;
     if (stretchFlag && fit != "stretch") throw UsageError("--stretch is short for --fit stretch; give one of them");
-    if (fit == "stretch") return FitMode::Stretch;
-    if (fit == "fill") return FitMode::Fill;
-    if (fit == "fit") return FitMode::Fit;
+    if (fit == "stretch") return splash::Oversize::Stretch;
+    if (fit == "fill") return splash::Oversize::Fill;
+    if (fit == "fit") return splash::Oversize::Fit;
     throw UsageError("--fit must be stretch, fill or fit, not " + fit);
 }
 
@@ -30,7 +30,7 @@ ComposeOptions composeOptionsFrom(const CommandLine& commandLine) {
     options.opacity = commandLine.integerOption(kOpacityOption, options.opacity);
     if (options.opacity < 0 || options.opacity > 100) throw UsageError("--opacity must lie between 0 and 100");
     options.stamp = !commandLine.flag(kNoStampFlag);
-    options.fit = fitModeFrom(commandLine);
+    options.fit = fitFrom(commandLine);
     options.format = formatForDepth(commandLine.option(kDepthOption, "16"));
     return options;
 }

@@ -4,6 +4,7 @@
 #include "cli/command_line.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/system/file_system.h"
+#include "splash/canvas_fitting.h"
 
 #include <array>
 #include <optional>
@@ -11,14 +12,6 @@
 #include <string_view>
 
 namespace velmora::cli {
-
-// What to do with a picture larger than the 800 x 600 canvas; smaller ones are always centred.
-enum class FitMode {
-    Refuse,  // nothing asked for: stop with a message that says how to ask
-    Stretch, // the wizard's stretch, the proportions lost
-    Fill,    // cover the canvas, proportions kept, the overflow cropped equally from both sides
-    Fit,     // fit inside the canvas, proportions kept, centred on the blank canvas
-};
 
 // The choices compose and batch share: the steps a user takes in the wizard between loading
 // the picture and saving. The defaults are a first run's.
@@ -29,7 +22,9 @@ struct ComposeOptions {
     std::optional<int> publisherY;
     int opacity = 30;
     bool stamp = true;
-    FitMode fit = FitMode::Refuse;
+    // How a picture larger than the canvas is brought onto it; nothing asked for stops the
+    // command with a message that says how to ask.
+    std::optional<splash::Oversize> fit;
     PixelFormat format = PixelFormat::pf15bit;
 };
 

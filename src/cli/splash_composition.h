@@ -2,20 +2,30 @@
 
 #include "cli/compose_options.h"
 #include "platform/graphics/bitmap.h"
+#include "splash/stock_pictures.h"
 
+#include <optional>
 #include <string>
 
 namespace velmora::cli {
 
-// Makes the splash screen the wizard makes when the user loads the picture, presses "Next >"
-// three times with the options' positions, opacity and stamp, and saves: the same forms, run
-// without windows, in the wizard's order. A picture larger than the canvas is first scaled by
-// the options' fit (the wizard's stretch asks its question and gets Yes). Returns the canvas as
-// the save would write it, before the reduction to the options' format. Throws
-// std::runtime_error with the program's message when a step fails.
+// The user's picture as compose and batch read it: any picture file the program reads, brought
+// to 24 bits per pixel. The one place where the command line reads a user's picture. Without a
+// fit, a picture whose header says it is larger than the canvas is refused before it is decoded,
+// with the message composeSplashScreen gives.
+[[nodiscard]] Bitmap readUserPicture(const std::string& fileName, std::optional<splash::Oversize> fit);
+
+// Makes the splash screen the wizard makes when the user loads the picture (read by
+// readUserPicture from the file pictureName), presses "Next >" three times with the options'
+// positions, opacity and stamp, and saves. canvas is the blank canvas to make it on: a copy of
+// the stock one, or the stock one itself when it is used once. A picture larger than the
+// canvas is brought onto it by the options' fit; without one the command stops with
+// std::runtime_error, saying how to choose one. Returns the canvas as the save would write it,
+// before the reduction to the options' format.
 //
-// Safe to call from several threads at once: each call creates its own application and forms,
-// and the form globals are per thread.
-[[nodiscard]] Bitmap composeSplashScreen(const std::string& picture, const ComposeOptions& options);
+// Changes nothing but the canvas, so several threads may make splash screens at once from one
+// set of stock pictures.
+[[nodiscard]] Bitmap composeSplashScreen(Bitmap canvas, const splash::StockPictures& stock, const Bitmap& picture,
+                                         const std::string& pictureName, const ComposeOptions& options);
 
 } // namespace velmora::cli

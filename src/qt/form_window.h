@@ -45,9 +45,6 @@ public:
     // when the program quits.
     void runModalLoop(const bool& quitRequested);
 
-    // Whether a modal window owned by this one is up.
-    [[nodiscard]] bool heldUnderModal() const { return heldUnderModal_; }
-
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,8 @@
 #include "wizard/stepform.h"
 
 #include "app/main_form.h"
+#include "splash/splash_steps.h"
+#include "wizard/slot_drawing.h"
 
 namespace velmora {
 
@@ -30,14 +32,15 @@ void TForm2::ScrollBar4Change(Control&) {
 
 // The canvas starts again from the fitted picture, so earlier logos, the mix and the stamp go.
 // Positions come from the spin edits as they read now, also where they lie outside the scroll
-// bars' ranges. A logo's Y is the row just below its bottom edge.
+// bars' ranges.
 void TForm2::redrawLogos() {
     Image& canvas = *Form1->mainpic;
     canvas.setPicture(Form1->loadpic->picture());
-    canvas.Canvas().Draw(xfs->value(), yfs->value() - Form1->mspic->picture().height(),
-                         Form1->mspic->picture().bitmap());
-    canvas.Canvas().Draw(0, yms->value() - Form1->mslogo->picture().height(),
-                         Form1->mslogo->picture().bitmap());
+    const Bitmap& simulatorLogo = Form1->mspic->picture().bitmap();
+    const Bitmap& publisherLogo = Form1->mslogo->picture().bitmap();
+    const splash::LogoPositions at{xfs->value(), yfs->value(), yms->value()};
+    drawOnSlot(canvas, simulatorLogo, [&](Bitmap& onto) { splash::drawSimulatorLogo(onto, simulatorLogo, at); });
+    drawOnSlot(canvas, publisherLogo, [&](Bitmap& onto) { splash::drawPublisherLogo(onto, publisherLogo, at); });
 }
 
 } // namespace velmora

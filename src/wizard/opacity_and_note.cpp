@@ -1,17 +1,13 @@
 #include "wizard/stepform.h"
 
 #include "app/main_form.h"
-#include "wizard/blend_arithmetic.h"
+#include "splash/opacity_mix.h"
+#include "splash/splash_steps.h"
+#include "wizard/slot_drawing.h"
 
 #include <string>
 
 namespace velmora {
-namespace {
-
-// The strip goes into the bottom-left corner of the 800 x 600 canvas.
-constexpr int kCanvasHeight = 600;
-
-} // namespace
 
 void TForm2::ScrollBar1Change(Control&) {
     Label4->setCaption(std::to_string(100 - ScrollBar1->position()) + " %");
@@ -33,8 +29,8 @@ void TForm2::Button3Click(Control&) {
 }
 
 void TForm2::stampCopyrightNote() {
-    Picture& strip = Form1->ktlwpic->picture();
-    Form1->mainpic->Canvas().Draw(0, kCanvasHeight - strip.height(), strip.bitmap());
+    const Bitmap& strip = Form1->ktlwpic->picture().bitmap();
+    drawOnSlot(*Form1->mainpic, strip, [&](Bitmap& onto) { splash::stampCopyrightNote(onto, strip); });
 }
 
 } // namespace velmora

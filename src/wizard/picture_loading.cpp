@@ -2,20 +2,12 @@
 
 #include "app/main_form.h"
 #include "platform/dialogs/message_dialogs.h"
-#include "platform/system/file_system.h"
+#include "splash/canvas_fitting.h"
+#include "splash/stock_pictures.h"
+#include "wizard/slot_drawing.h"
 
 namespace velmora {
 namespace {
-
-// The blank canvas's size, which fitting takes for granted: pictures up to this size are
-// centred without a question, larger ones are stretched into exactly this rectangle.
-constexpr int kCanvasWidth = 800;
-constexpr int kCanvasHeight = 600;
-
-// Half the free space, the remainder dropped; no offset when the picture fills the side.
-int centringOffset(int canvasSide, int pictureSide) {
-    return pictureSide < canvasSide ? (canvasSide - pictureSide) / 2 : 0;
-}
 
 void loadAs24Bit(Image& slot, const std::string& fileName) {
     slot.picture().loadFromFile(fileName);
@@ -24,12 +16,14 @@ void loadAs24Bit(Image& slot, const std::string& fileName) {
 
 } // namespace
 
+// The blank canvas goes into the canvas and into the slot each load starts from; a file that
+// cannot be read stops here, leaving the slots after it as they were.
 void TForm2::loadStockPictures() {
-    const std::string blankCanvas = joinPath(paths_.dataFolder, "empty_pic.bmp");
+    const std::string blankCanvas = joinPath(paths_.dataFolder, std::string(splash::kBlankCanvasFile));
     loadAs24Bit(*Form1->mainpic, blankCanvas);
     loadAs24Bit(*Form1->empty, blankCanvas);
-    loadAs24Bit(*Form1->mspic, joinPath(paths_.dataFolder, "msfs2002_logo.bmp"));
-    loadAs24Bit(*Form1->mslogo, joinPath(paths_.dataFolder, "ms_logo.bmp"));
+    loadAs24Bit(*Form1->mspic, joinPath(paths_.dataFolder, std::string(splash::kSimulatorLogoFile)));
+    loadAs24Bit(*Form1->mslogo, joinPath(paths_.dataFolder, std::string(splash::kPublisherLogoFile)));
 }
 
 void TForm2::Button7Click(Control&) {
@@ -44,16 +38,13 @@ void TForm2::Button7Click(Control&) {
     // "Next >" comes on before the picture is read, so it is on even when reading fails.
     if (!Edit1->text().empty()) Button2->setEnabled(true);
     loadAs24Bit(fitted, Edit1->text());
-    if (pictureAdjustment_) pictureAdjustment_(fitted.picture());
 
-    const int width = fitted.picture().width();
-    const int height = fitted.picture().height();
-    if (height <= kCanvasHeight && width <= kCanvasWidth) {
-        canvas.Canvas().Draw(centringOffset(canvas.picture().width(), width),
-                             centringOffset(canvas.picture().height(), height), fitted.picture().bitmap());
+    const Bitmap& picture = fitted.picture().bitmap();
+    if (splash::fitsOnCanvas(picture)) {
+        drawOnSlot(canvas, picture, [&](Bitmap& onto) { splash::centreOnCanvas(onto, picture); });
     } else if (MessageDlg(application_.dialogs(), "Picture size > 800x600 ! Do you want to stretch it?") ==
                ModalResult::Yes) {
-        canvas.Canvas().StretchDraw({0, 0, kCanvasWidth, kCanvasHeight}, fitted.picture().bitmap());
+        drawOnSlot(canvas, picture, [&](Bitmap& onto) { splash::stretchOntoCanvas(onto, picture); });
     }
     fitted.setPicture(canvas.picture());
     Form1->ablage->setPicture(canvas.picture());

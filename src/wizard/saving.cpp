@@ -2,6 +2,7 @@
 
 #include "app/main_form.h"
 #include "platform/dialogs/message_dialogs.h"
+#include "splash/splash_steps.h"
 
 namespace velmora {
 
@@ -16,7 +17,7 @@ void TForm2::Button4Click(Control&) {
     Picture& canvas = Form1->mainpic->picture();
     // The reduction happens before the dialog opens, so the canvas stays at 15 bits per pixel
     // also when the user cancels.
-    canvas.setBitmapPixelFormat(PixelFormat::pf15bit);
+    if (splash::reduceTo15Bits(canvas.bitmap())) canvas.changed();
     if (!SaveDialog1.Execute()) return;
 
     const std::string fileName = splashScreenFileName(SaveDialog1.fileName());

@@ -6,8 +6,8 @@
 
 namespace velmora {
 
-thread_local TForm2* Form2 = nullptr;
-thread_local std::int32_t CurrentStep = 0;
+TForm2* Form2 = nullptr;
+std::int32_t CurrentStep = 0;
 
 namespace {
 

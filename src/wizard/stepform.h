@@ -15,7 +15,6 @@
 #include "platform/system/file_system.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace velmora {
@@ -72,12 +71,6 @@ public:
     void setPaths(WizardPaths paths) { paths_ = std::move(paths); }
     [[nodiscard]] const WizardPaths& paths() const { return paths_; }
 
-    // Runs on each picture "Load picture" has just read and made 24-bit, before it is fitted
-    // onto the canvas, and may replace or refuse it (by throwing). The wizard leaves it unset and
-    // asks whether to stretch a large picture; velmora-cli uses it to scale one its own way.
-    using PictureAdjustment = std::function<void(Picture& loaded)>;
-    void setPictureAdjustment(PictureAdjustment adjustment) { pictureAdjustment_ = std::move(adjustment); }
-
     void FormShow(Control& sender);
     void FormClose(Control& sender, CloseAction& action);
     void Button1Click(Control& sender);
@@ -113,16 +106,12 @@ private:
     Application& application_;
     WizardPaths paths_;
     bool settingsWriteFailed_ = false;
-    PictureAdjustment pictureAdjustment_;
 };
 
-// One wizard, and one page counter, per thread: the program has a single thread and so exactly
-// one of each, while velmora-cli batch runs the wizard's steps on several worker threads at once,
-// each with its own set of forms.
-extern thread_local TForm2* Form2;
+extern TForm2* Form2;
 
 // The page shown: 0 to 3.
-extern thread_local std::int32_t CurrentStep;
+extern std::int32_t CurrentStep;
 
 // Mixes the fitted picture and the snapshot into the target by the wizard's opacity.
 void BlendPictures(Bitmap& fitted, Bitmap& snapshot, Bitmap& target);

@@ -4,6 +4,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/platform_error.h"
 #include "platform/system/settings_location.h"
+#include "splash/logo_positions.h"
 
 namespace velmora {
 namespace {
@@ -23,9 +24,9 @@ void TForm2::readSettings() {
     OpenDialog1.setInitialDir(settings.ReadString(kSection, "loaddir", ""));
     SaveDialog1.setInitialDir(settings.ReadString(kSection, "savedir", ""));
     ScrollBar1->setPosition(settings.ReadInteger(kSection, "transparency", 30));
-    xfs->setValue(settings.ReadInteger(kSection, "xfs", 91));
-    yfs->setValue(settings.ReadInteger(kSection, "yfs", 141));
-    yms->setValue(settings.ReadInteger(kSection, "yms", 590));
+    xfs->setValue(settings.ReadInteger(kSection, "xfs", splash::kFirstRunPositions.x));
+    yfs->setValue(settings.ReadInteger(kSection, "yfs", splash::kFirstRunPositions.y));
+    yms->setValue(settings.ReadInteger(kSection, "yms", splash::kFirstRunPositions.publisherY));
 }
 
 // All six keys are written at every close, changed or not. The spin edits' values are written

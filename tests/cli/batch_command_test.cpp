@@ -1,4 +1,5 @@
 #include "cli/batch_fixture.h"
+#include "support/case_names.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,6 +8,8 @@
 
 namespace velmora::testing {
 namespace {
+
+using velmora::testing::PrintTo;
 
 namespace fs = std::filesystem;
 

@@ -1,10 +1,13 @@
 #include "cli/cli_runner.h"
-#include "wizard/blend_arithmetic.h"
+#include "splash/opacity_mix.h"
 #include "wizard/wizard_fixture.h"
+#include "support/case_names.h"
 
 
 namespace velmora::testing {
 namespace {
+
+using velmora::testing::PrintTo;
 
 const std::string kStockPictures = std::string(VELMORA_SOURCE_DIR) + "/VMR-data";
 

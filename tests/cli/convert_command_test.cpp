@@ -5,6 +5,7 @@
 #include "support/bmp_file_builder.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
+#include "support/case_names.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 using testing::CliRun;
 using testing::makeBmp;

@@ -11,6 +11,8 @@
 #include "qt/qt_fixture.h"
 #include "support/test_pictures.h"
 #include "qt/qt_printers.h"
+#include "support/headless_application.h"
+#include "support/case_names.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -34,6 +36,8 @@
 
 namespace velmora::testing {
 namespace {
+
+using velmora::testing::PrintTo;
 
 constexpr std::string_view kEveryKind = R"(
 TTestForm Form9 {

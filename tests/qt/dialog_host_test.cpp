@@ -4,6 +4,7 @@
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
 #include "qt/qt_printers.h"
+#include "support/case_names.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,8 @@
 
 namespace velmora::testing {
 namespace {
+
+using velmora::testing::PrintTo;
 
 // Runs the user's part once the box or dialog is up.
 template <class Dialog> void whenShown(std::function<void(Dialog&)> user) {

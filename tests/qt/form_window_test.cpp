@@ -6,6 +6,7 @@
 #include "support/temporary_folder.h"
 #include "wizard/stepform.h"
 #include "qt/qt_printers.h"
+#include "support/headless_application.h"
 
 #include <QApplication>
 #include <QMoveEvent>

@@ -7,6 +7,7 @@
 #include "platform/graphics/bitmap.h"
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -30,4 +31,33 @@ inline std::string pixelFormatName(PixelFormat format) {
     return "Bits" + std::to_string(format == PixelFormat::pf15bit ? 15 : bitsPerPixel(format));
 }
 
+// How GoogleTest prints a parameterised case in --gtest_list_tests and in failures: by its
+// name, never as bytes. It finds PrintTo by argument-dependent lookup in the namespace of the
+// case's type, so a test file brings this one in with `using velmora::testing::PrintTo;` beside
+// its case types. A case names itself by the first text it has of these: its description, its
+// name, its text, its settings line.
+template <typename Case>
+concept LabelledCase = requires(const Case& c) { std::string_view(c.description); } ||
+                       requires(const Case& c) { std::string_view(c.name); } ||
+                       requires(const Case& c) { std::string_view(c.text); } ||
+                       requires(const Case& c) { std::string_view(c.line); };
+
+template <LabelledCase Case> std::string_view caseLabel(const Case& c) {
+    if constexpr (requires { std::string_view(c.description); }) return c.description;
+    else if constexpr (requires { std::string_view(c.name); }) return c.name;
+    else if constexpr (requires { std::string_view(c.text); }) return c.text;
+    else return c.line;
+}
+
+template <LabelledCase Case> void PrintTo(const Case& c, std::ostream* out) {
+    *out << caseNameFor(caseLabel(c));
+}
+
 } // namespace velmora::testing
+
+namespace velmora {
+
+// Pixel formats as parameters print by name as well; found through the format's own namespace.
+inline void PrintTo(PixelFormat format, std::ostream* out) { *out << testing::pixelFormatName(format); }
+
+} // namespace velmora

@@ -4,10 +4,11 @@
 #include "platform/application/desktop.h"
 #include "platform/controls/form.h"
 #include "platform/controls/layout_loader.h"
-#include "platform/dialogs/scripted_dialog_host.h"
+#include "support/scripted_dialog_host.h"
 #include "win32/control_view.h"
 #include "win32/form_window.h"
 #include "win32/win32_event_loop.h"
+#include "support/headless_application.h"
 
 #include <gtest/gtest.h>
 

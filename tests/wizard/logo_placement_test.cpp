@@ -1,7 +1,14 @@
 #include "wizard/wizard_fixture.h"
 
+#include "splash/logo_positions.h"
+#include "support/case_names.h"
+
+#include <optional>
+
 namespace velmora::testing {
 namespace {
+
+using velmora::testing::PrintTo;
 
 // Counts the canvas's picture changes: each redraw is one assignment and two drawings.
 class CanvasChanges : public ControlObserver {
@@ -142,6 +149,44 @@ TEST_F(LogoPlacementTest, SpinEditBelowTheScrollBarsRangeDrawsPartlyAboveTheCanv
     EXPECT_EQ(canvasPixel(92 + 2, 2), kLogoInk);
     EXPECT_EQ(canvasPixel(92 + 2, 3), kBlankColour);
 }
+
+// What the command line takes for the positions it is given is what the logo page's controls
+// settle on when the user types the same numbers into the fields on a first run.
+struct TypedPositions {
+    const char* description;
+    std::optional<int> x;
+    std::optional<int> y;
+    std::optional<int> publisherY;
+};
+
+class PositionsWithinScrollBarsTest : public WizardTest, public ::testing::WithParamInterface<TypedPositions> {};
+
+TEST_P(PositionsWithinScrollBarsTest, AreWhereTheLogoPageSettles) {
+    const TypedPositions& c = GetParam();
+    startWithPicture();
+    next();
+    EXPECT_EQ(Form2->ScrollBar2->min(), splash::kSimulatorXRange.min);
+    EXPECT_EQ(Form2->ScrollBar2->max(), splash::kSimulatorXRange.max);
+    EXPECT_EQ(Form2->xfs->minValue(), splash::kLeastX);
+    EXPECT_EQ(Form2->ScrollBar3->min(), splash::kSimulatorYRange.min);
+    EXPECT_EQ(Form2->ScrollBar3->max(), splash::kSimulatorYRange.max);
+    EXPECT_EQ(Form2->ScrollBar4->min(), splash::kPublisherYRange.min);
+    EXPECT_EQ(Form2->ScrollBar4->max(), splash::kPublisherYRange.max);
+    if (c.x) Form2->xfs->setValue(*c.x);
+    if (c.y) Form2->yfs->setValue(*c.y);
+    if (c.publisherY) Form2->yms->setValue(*c.publisherY);
+    const splash::LogoPositions settled{Form2->xfs->value(), Form2->yfs->value(), Form2->yms->value()};
+    EXPECT_EQ(settled, splash::positionsWithinScrollBars(c.x, c.y, c.publisherY));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PositionsWithinScrollBarsTest,
+                         ::testing::Values(TypedPositions{"nothing typed", {}, {}, {}},
+                                           TypedPositions{"inside every range", 10, 300, 100},
+                                           TypedPositions{"the ranges ends", 189, 136, 28},
+                                           TypedPositions{"below every range", 0, 20, 10},
+                                           TypedPositions{"above every range", 500, 900, 700},
+                                           TypedPositions{"the nudged X itself", 92, 141, 590}),
+                         [](const auto& info) { return caseNameFor(info.param.description); });
 
 } // namespace
 } // namespace velmora::testing

@@ -1,4 +1,5 @@
 #include "wizard/wizard_fixture.h"
+#include "support/headless_application.h"
 
 namespace velmora::testing {
 namespace {

@@ -1,8 +1,11 @@
 #include "platform/graphics/picture.h"
 #include "wizard/wizard_fixture.h"
+#include "support/case_names.h"
 
 namespace velmora::testing {
 namespace {
+
+using velmora::testing::PrintTo;
 
 using PictureLoadingTest = WizardTest;
 

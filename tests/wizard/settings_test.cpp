@@ -4,6 +4,8 @@
 namespace velmora::testing {
 namespace {
 
+using velmora::testing::PrintTo;
+
 class WizardSettingsTest : public WizardTest {
 protected:
     void storeSettings(const std::string& lines) {

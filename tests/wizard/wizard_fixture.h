@@ -3,10 +3,11 @@
 #include "about/about.h"
 #include "app/main_form.h"
 #include "platform/application/application.h"
-#include "platform/dialogs/scripted_dialog_host.h"
+#include "support/scripted_dialog_host.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
 #include "wizard/stepform.h"
+#include "support/headless_application.h"
 
 #include <gtest/gtest.h>
 

@@ -53,12 +53,11 @@ public:
             HandleException(error);
         }
     }
-    void HandleException(const std::exception& error);
 
     // FormHost
     void runModalLoop(Form& form) override;
     void formClosed(Form& form) override;
-    void handleException(const std::exception& error) override { HandleException(error); }
+    void HandleException(const std::exception& error) override;
 
 private:
     void adopt(std::unique_ptr<Form> form, std::function<void()> resetReference);

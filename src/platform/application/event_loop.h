@@ -21,13 +21,4 @@ public:
     [[nodiscard]] virtual bool activatesMainFormLater() const { return false; }
 };
 
-// For tests and tools without windows: loops return at once, leaving modal forms open for the
-// caller to drive.
-class HeadlessEventLoop : public EventLoop {
-public:
-    void runModal(Form&) override {}
-    void runMain() override {}
-    void quit() override {}
-};
-
 } // namespace velmora

@@ -39,7 +39,7 @@ void Form::setVisible(bool visible) {
         } catch (const std::exception& error) {
             // A failed show step is reported before the window comes up, and it comes up anyway.
             if (host_ == nullptr) throw;
-            host_->handleException(error);
+            host_->HandleException(error);
         }
     }
     Control::setVisible(visible);

@@ -46,7 +46,7 @@ public:
     // A form finished closing (it is hidden now).
     virtual void formClosed(Form& form) = 0;
     // Reports an error that a handler let escape (the default error report) and goes on.
-    virtual void handleException(const std::exception& error) = 0;
+    virtual void HandleException(const std::exception& error) = 0;
 };
 
 // A top-level window. Its bounds are its outer size (frame and title bar included); the client

@@ -8,9 +8,6 @@
 #include <limits>
 #include <vector>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#endif
 
 namespace velmora {
 namespace {
@@ -114,18 +111,6 @@ void storeColour(Bitmap& target, int x, int y, const Rgb& colour) {
     }
 }
 
-std::uint64_t loadLittle64(const std::uint8_t* bytes) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    return word;
-}
-
-void storeLittle64(std::uint8_t* bytes, std::uint64_t word) {
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    std::memcpy(bytes, &word, sizeof word);
-}
-
 bool isKey(const std::uint8_t* pixel, const std::uint8_t* key) {
     return pixel[0] == key[0] && pixel[1] == key[1] && pixel[2] == key[2];
 }
@@ -138,152 +123,60 @@ void drawKeyedPixels24(const std::uint8_t* source, std::uint8_t* target, std::si
     }
 }
 
-// One row of a keyed 24-bit draw, eight pixels (three 64-bit words) at a time. Logos are long
-// runs of background, so a group all in the key colour is skipped at the cost of one test;
-// any other group is merged into the target through a byte mask of its pixels that differ
-// from the key, without a branch per pixel (edges of artwork would make those unpredictable).
-void drawKeyedRow24(const std::uint8_t* source, std::uint8_t* target, std::size_t count,
+// One row of a keyed 24-bit draw, sixteen pixels (48 bytes) a step, in plain loops over
+// fixed-size blocks that GCC and Clang turn into vector code at the plain x86-64 level. Logos are
+// long runs of background, so a step all in the key colour is skipped after one comparison of
+// its bytes. In any other step each byte is compared with the key's byte of its channel, and a
+// pixel is drawn when any of its three bytes differs, which each byte learns from its
+// neighbours: a blue byte from itself and the two after it, a green one from the one before and
+// the one after, a red one from the two before. The bytes merge into the target through that
+// mask, without a branch per pixel (edges of artwork would make those unpredictable). A step
+// reads two bytes either side of its pixels, so the row's first pixel and at least its last one
+// go pixel by pixel.
+void drawKeyedRow24(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::size_t count,
                     const std::uint8_t* key) {
-    constexpr std::size_t kGroupPixels = 8;
-    constexpr std::size_t kGroupBytes = kGroupPixels * kBytesPerPixel24;
-    constexpr std::uint64_t kPixelMask = 0xFFFFFF;
+    constexpr std::size_t kStepPixels = 16;
+    constexpr std::size_t kStepBytes = kStepPixels * kBytesPerPixel24;
+    constexpr std::size_t kReach = 2;
+    // keyAround[j + kReach] is the key's byte for byte j of a step, j from -2 to 49.
+    std::uint8_t keyAround[kStepBytes + 2 * kReach];
+    for (std::size_t j = 0; j < kStepBytes + 2 * kReach; ++j)
+        keyAround[j] = key[(j + kBytesPerPixel24 - kReach) % kBytesPerPixel24];
+    const std::uint8_t* keyBytes = keyAround + kReach;
+    std::uint8_t blue[kStepBytes];
+    std::uint8_t green[kStepBytes];
+    std::uint8_t red[kStepBytes];
+    for (std::size_t i = 0; i < kStepBytes; ++i) {
+        blue[i] = i % kBytesPerPixel24 == 0 ? 0xFF : 0;
+        green[i] = i % kBytesPerPixel24 == 1 ? 0xFF : 0;
+        red[i] = i % kBytesPerPixel24 == 2 ? 0xFF : 0;
+    }
 
-    std::uint8_t keyPattern[kGroupBytes];
-    for (std::size_t i = 0; i < kGroupBytes; ++i)
-        keyPattern[i] = key[i % kBytesPerPixel24];
-    const std::uint64_t key0 = loadLittle64(keyPattern);
-    const std::uint64_t key1 = loadLittle64(keyPattern + 8);
-    const std::uint64_t key2 = loadLittle64(keyPattern + 16);
-    // All three bytes of a pixel when it differs from the key, none when it is key colour.
-    const auto drawnBytes = [](std::uint64_t difference) {
-        return (std::uint64_t{0} - static_cast<std::uint64_t>(difference != 0)) & kPixelMask;
-    };
-
-    std::size_t x = 0;
-    for (; x + kGroupPixels <= count; x += kGroupPixels) {
+    std::size_t x = std::min<std::size_t>(count, 1);
+    drawKeyedPixels24(source, target, x, key);
+    for (; x + kStepPixels < count; x += kStepPixels) {
         const std::uint8_t* in = source + x * kBytesPerPixel24;
         std::uint8_t* out = target + x * kBytesPerPixel24;
-        const std::uint64_t s0 = loadLittle64(in);
-        const std::uint64_t s1 = loadLittle64(in + 8);
-        const std::uint64_t s2 = loadLittle64(in + 16);
-        // The group's bytes XOR the key: a pixel is key colour where its three bytes are zero.
-        const std::uint64_t d0 = s0 ^ key0;
-        const std::uint64_t d1 = s1 ^ key1;
-        const std::uint64_t d2 = s2 ^ key2;
-        if ((d0 | d1 | d2) == 0) continue;
-        const std::uint64_t p0 = drawnBytes(d0 & kPixelMask);
-        const std::uint64_t p1 = drawnBytes((d0 >> 24) & kPixelMask);
-        const std::uint64_t p2 = drawnBytes((d0 >> 48) | ((d1 & 0xFF) << 16));
-        const std::uint64_t p3 = drawnBytes((d1 >> 8) & kPixelMask);
-        const std::uint64_t p4 = drawnBytes((d1 >> 32) & kPixelMask);
-        const std::uint64_t p5 = drawnBytes((d1 >> 56) | ((d2 & 0xFFFF) << 8));
-        const std::uint64_t p6 = drawnBytes((d2 >> 16) & kPixelMask);
-        const std::uint64_t p7 = drawnBytes(d2 >> 40);
-        const std::uint64_t m0 = p0 | (p1 << 24) | (p2 << 48);
-        const std::uint64_t m1 = (p2 >> 16) | (p3 << 8) | (p4 << 32) | (p5 << 56);
-        const std::uint64_t m2 = (p5 >> 8) | (p6 << 16) | (p7 << 40);
-        storeLittle64(out, (s0 & m0) | (loadLittle64(out) & ~m0));
-        storeLittle64(out + 8, (s1 & m1) | (loadLittle64(out + 8) & ~m1));
-        storeLittle64(out + 16, (s2 & m2) | (loadLittle64(out + 16) & ~m2));
+        std::uint8_t anyDiffers = 0;
+        for (std::size_t i = 0; i < kStepBytes; ++i) anyDiffers |= static_cast<std::uint8_t>(in[i] ^ keyBytes[i]);
+        if (anyDiffers == 0) continue;
+        const auto differs = [&](std::size_t i, int offset) {
+            const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(i) + offset;
+            return static_cast<std::uint8_t>(in[j] != keyBytes[j] ? 0xFF : 0);
+        };
+        for (std::size_t i = 0; i < kStepBytes; ++i) {
+            const auto drawn = static_cast<std::uint8_t>(
+                (blue[i] & (differs(i, 0) | differs(i, 1) | differs(i, 2))) |
+                (green[i] & (differs(i, -1) | differs(i, 0) | differs(i, 1))) |
+                (red[i] & (differs(i, -2) | differs(i, -1) | differs(i, 0))));
+            out[i] = static_cast<std::uint8_t>((in[i] & drawn) | (out[i] & ~drawn));
+        }
     }
     drawKeyedPixels24(source + x * kBytesPerPixel24, target + x * kBytesPerPixel24, count - x, key);
 }
 
-using KeyedRowDrawer = void (*)(const std::uint8_t*, std::uint8_t*, std::size_t, const std::uint8_t*);
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// The keyed draw with AVX2, which the plain x86-64 build may not assume: sixteen pixels (48
-// bytes) a step, with no branch per pixel. Two loads, from four bytes before the step's first
-// pixel and from 20 bytes after it, put pixels 0..3, 4..7, 8..11 and 12..15 each whole into a
-// 16-byte lane, where a byte shuffle gives every pixel a 32-bit lane of its own over a zero top
-// byte; one 32-bit compare with the key then tells exactly the pixels whose three bytes all equal
-// it. Shuffles back turn those lanes into byte masks over bytes 0..31 and 32..47 of the step, and
-// a byte blend keeps the target where the key is. A step all in the key colour changes nothing
-// and costs no more than the compare.
-struct KeyedStepShuffles {
-    __m256i key;
-    __m256i pixelsToLanes;       // pixel i of a 16-byte lane into its dword i
-    __m256i lanesToBytes;        // within a lane: dword i onto the bytes 3i..3i+2
-    __m256i firstToBytes0To31;   // pixels 0..7 onto bytes 0..23
-    __m256i secondToBytes0To31;  // pixels 8..10 onto bytes 24..31
-    __m256i secondToBytes32To47; // pixels 10..15 onto bytes 32..47
-};
-
-[[gnu::target("avx2")]] inline __m256i loadBytes(const std::uint8_t* bytes) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-}
-
-// The step at in (pixels 0..15) reads bytes in - 4 .. in + 51 and writes out .. out + 47.
-[[gnu::target("avx2")]] inline void drawKeyedStepAvx2(const std::uint8_t* in, std::uint8_t* out,
-                                                      const KeyedStepShuffles& shuffles) {
-    const __m256i firstKeyed =
-        _mm256_cmpeq_epi32(_mm256_shuffle_epi8(loadBytes(in - 4), shuffles.pixelsToLanes), shuffles.key);
-    const __m256i secondKeyed =
-        _mm256_cmpeq_epi32(_mm256_shuffle_epi8(loadBytes(in + 20), shuffles.pixelsToLanes), shuffles.key);
-    if (_mm256_testc_si256(_mm256_and_si256(firstKeyed, secondKeyed), _mm256_set1_epi8(-1))) return;
-    const __m256i first = _mm256_shuffle_epi8(firstKeyed, shuffles.lanesToBytes);
-    const __m256i second = _mm256_shuffle_epi8(secondKeyed, shuffles.lanesToBytes);
-    const __m256i keyed0To31 =
-        _mm256_blend_epi32(_mm256_permutevar8x32_epi32(first, shuffles.firstToBytes0To31),
-                           _mm256_permutevar8x32_epi32(second, shuffles.secondToBytes0To31), 0b1100'0000);
-    const __m128i keyed32To47 =
-        _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(second, shuffles.secondToBytes32To47));
-    const auto* in32 = reinterpret_cast<const __m128i*>(in + 32);
-    auto* out32 = reinterpret_cast<__m128i*>(out + 32);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_blendv_epi8(loadBytes(in), loadBytes(out), keyed0To31));
-    _mm_storeu_si128(out32, _mm_blendv_epi8(_mm_loadu_si128(in32), _mm_loadu_si128(out32), keyed32To47));
-}
-
-[[gnu::target("avx2")]] void drawKeyedRow24Avx2(const std::uint8_t* source, std::uint8_t* target,
-                                                std::size_t count, const std::uint8_t* key) {
-    constexpr std::size_t kStepPixels = 16;
-    // A step reads four bytes either side of its pixels, so the first two and the last two
-    // pixels of the row go the portable way, and the steps stay inside the row.
-    constexpr std::size_t kEdgePixels = 2;
-    if (count < kStepPixels + 2 * kEdgePixels) {
-        drawKeyedRow24(source, target, count, key);
-        return;
-    }
-    const auto keyWord = static_cast<int>(key[0] | (key[1] << 8) | (key[2] << 16));
-    // The low lane of each load (bytes -4..11, 20..35) holds its four pixels from byte 4 on, the
-    // high lane (12..27, 36..51) from byte 0 on. An index of -1 gives a zero byte.
-    const KeyedStepShuffles shuffles{
-        _mm256_set1_epi32(keyWord),
-        _mm256_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1, 0, 1, 2, -1, 3, 4, 5, -1,
-                         6, 7, 8, -1, 9, 10, 11, -1),
-        _mm256_setr_epi8(0, 0, 0, 4, 4, 4, 8, 8, 8, 12, 12, 12, -1, -1, -1, -1, 0, 0, 0, 4, 4, 4, 8, 8, 8, 12,
-                         12, 12, -1, -1, -1, -1),
-        _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 3),
-        _mm256_setr_epi32(3, 3, 3, 3, 3, 3, 0, 1),
-        _mm256_setr_epi32(2, 4, 5, 6, 3, 3, 3, 3),
-    };
-    drawKeyedPixels24(source, target, kEdgePixels, key);
-    const std::size_t end = count - kEdgePixels;
-    std::size_t x = kEdgePixels;
-    for (; x + kStepPixels <= end; x += kStepPixels)
-        drawKeyedStepAvx2(source + x * kBytesPerPixel24, target + x * kBytesPerPixel24, shuffles);
-    // The pixels left over as one more step that ends where the steps must. Drawing a pixel
-    // again changes nothing: source and target never share memory, so it lands as it did.
-    if (x < end) {
-        const std::size_t last = end - kStepPixels;
-        drawKeyedStepAvx2(source + last * kBytesPerPixel24, target + last * kBytesPerPixel24, shuffles);
-    }
-    drawKeyedPixels24(source + end * kBytesPerPixel24, target + end * kBytesPerPixel24, kEdgePixels, key);
-}
-
-KeyedRowDrawer fastestKeyedRowDrawer() {
-    return __builtin_cpu_supports("avx2") ? drawKeyedRow24Avx2 : drawKeyedRow24;
-}
-#else
-KeyedRowDrawer fastestKeyedRowDrawer() {
-    return drawKeyedRow24;
-}
-#endif
-
 void draw24On24(Bitmap& target, const Bitmap& source, const Overlap& overlap) {
     const auto count = static_cast<std::size_t>(overlap.width);
-    const KeyedRowDrawer drawKeyedRow = fastestKeyedRowDrawer();
     std::uint8_t key[kBytesPerPixel24] = {};
     if (source.transparent())
         std::memcpy(key, pixelAddress(source, 0, source.height() - 1, kBytesPerPixel24), kBytesPerPixel24);
@@ -293,7 +186,7 @@ void draw24On24(Bitmap& target, const Bitmap& source, const Overlap& overlap) {
         std::uint8_t* out =
             pixelAddress(target, overlap.targetLeft, overlap.targetTop + row, kBytesPerPixel24);
         if (source.transparent())
-            drawKeyedRow(in, out, count, key);
+            drawKeyedRow24(in, out, count, key);
         else
             std::memcpy(out, in, count * kBytesPerPixel24);
     }

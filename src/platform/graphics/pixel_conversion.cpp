@@ -7,9 +7,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#endif
 
 namespace velmora {
 namespace {
@@ -135,66 +132,6 @@ std::uint16_t pixel555(unsigned blue, unsigned green, unsigned red) {
     }
 }
 
-using RowReducer = void (*)(const std::uint8_t*, std::size_t, std::uint8_t*);
-
-void reduceRow24To15Portable(const std::uint8_t* source, std::size_t width, std::uint8_t* target) {
-    reduceRow24To15(source, width, target);
-}
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// Eight pixels, one a 32-bit lane (blue, green, red, zero), to their 5-5-5 values in the same
-// lanes. The top five bits of each channel are masked, and two multiply-adds gather them into
-// eight times the value: blue + 32 green in the low 16 bits and red in the high ones, then
-// (blue + 32 green) + 1024 red. Every product and sum stays far inside its 16 or 32 bits, so a
-// shift by three gives the exact value.
-[[gnu::target("avx2")]] inline __m256i reduceLanesTo555(__m256i pixels) {
-    const __m256i topFiveBits = _mm256_set1_epi32(0x00F8'F8F8);
-    const __m256i channelWeights = _mm256_set1_epi32(0x0001'2001); // bytes 1, 32, 1, 0
-    const __m256i halfWeights = _mm256_set1_epi32(0x0400'0001);    // 16-bit halves 1, 1024
-    const __m256i eightTimes = _mm256_madd_epi16(
-        _mm256_maddubs_epi16(_mm256_and_si256(pixels, topFiveBits), channelWeights), halfWeights);
-    return _mm256_srli_epi32(eightTimes, 3);
-}
-
-// With AVX2, which the plain x86-64 build may not assume, sixteen pixels (48 bytes) a step: a
-// dword permute and a byte shuffle give each pixel a 32-bit lane of its own, the lanes are
-// reduced together, and a pack takes the values to 16 bits.
-[[gnu::target("avx2")]] void reduceRow24To15Avx2(const std::uint8_t* source, std::size_t width,
-                                                 std::uint8_t* target) {
-    constexpr std::size_t kStepPixels = 16;
-    const __m256i firstHalfToLanes = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);  // bytes 0..15, 12..27
-    const __m256i secondHalfToLanes = _mm256_setr_epi32(2, 3, 4, 5, 5, 6, 7, 7); // of 16..47: 24..39, 36..47
-    const __m256i pixelsToLanes = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1,
-                                                   2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    std::size_t x = 0;
-    for (; x + kStepPixels <= width; x += kStepPixels) {
-        const std::uint8_t* in = source + x * kBytesPerPixel24;
-        const __m256i first = _mm256_shuffle_epi8(
-            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)),
-                                        firstHalfToLanes),
-            pixelsToLanes);
-        const __m256i second = _mm256_shuffle_epi8(
-            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16)),
-                                        secondHalfToLanes),
-            pixelsToLanes);
-        // The pack works within 128-bit halves, giving pixels 0..3, 8..11, 4..7, 12..15; the
-        // 64-bit permute puts them in order.
-        const __m256i packed = _mm256_packus_epi32(reduceLanesTo555(first), reduceLanesTo555(second));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + x * 2),
-                            _mm256_permute4x64_epi64(packed, 0b11'01'10'00));
-    }
-    reduceRow24To15(source + x * kBytesPerPixel24, width - x, target + x * 2);
-}
-
-RowReducer fastestRowReducer() {
-    return __builtin_cpu_supports("avx2") ? reduceRow24To15Avx2 : reduceRow24To15Portable;
-}
-#else
-RowReducer fastestRowReducer() {
-    return reduceRow24To15Portable;
-}
-#endif
-
 } // namespace
 
 bool Bitmap::setPixelFormat(PixelFormat target) {
@@ -215,7 +152,6 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
     const auto targetBytes = static_cast<std::size_t>(bitsPerPixel(target) / 8);
     RowMarks convertedWithData;
     if (wholeRows) convertedWithData.markAll();
-    const RowReducer reduceRow = fastestRowReducer();
     // Every other source passes through 24-bit colours; straight into the target when that is
     // pf24bit, through one scratch row when it is pf15bit.
     const bool throughScratch = format_ != PixelFormat::pf24bit && target == PixelFormat::pf15bit;
@@ -235,12 +171,12 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
         const std::uint8_t* source = pixels_.data() + row * rowSize_ + firstPixel * sourceBits / 8;
         std::uint8_t* out = converted.data() + row * targetRowSize + firstPixel * targetBytes;
         if (format_ == PixelFormat::pf24bit) {
-            reduceRow(source, count, out);
+            reduceRow24To15(source, count, out);
         } else if (target == PixelFormat::pf24bit) {
             decodeRowTo24(layout, source, static_cast<int>(count), out);
         } else {
             decodeRowTo24(layout, source, static_cast<int>(count), scratch.data());
-            reduceRow24To15Portable(scratch.data(), count, out);
+            reduceRow24To15(scratch.data(), count, out);
         }
         if (wholeRows) continue;
         if (written.first == 0 && written.end == rowSize_)

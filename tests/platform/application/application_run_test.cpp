@@ -2,7 +2,9 @@
 // minimized and inactive, makes it the focused window at once, which runs its OnActivate.
 
 #include "platform/application/application.h"
-#include "platform/dialogs/scripted_dialog_host.h"
+#include "support/scripted_dialog_host.h"
+#include "support/headless_application.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 class PlainForm : public Form {
 public:
@@ -32,7 +36,7 @@ struct RunCase {
     int expectedActivations;
 };
 
-class ApplicationRun : public testing::TestWithParam<RunCase> {};
+class ApplicationRun : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(ApplicationRun, ShowsTheMainFormAndActivatesItUnlessTheLoopDoesItLater) {
     ScriptedDialogHost dialogs;
@@ -57,8 +61,8 @@ TEST_P(ApplicationRun, ShowsTheMainFormAndActivatesItUnlessTheLoopDoesItLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartStates, ApplicationRun,
-                         testing::Values(RunCase{"ShownNormally", false, 1}, RunCase{"StartedMinimized", true, 0}),
-                         [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+                         ::testing::Values(RunCase{"ShownNormally", false, 1}, RunCase{"StartedMinimized", true, 0}),
+                         [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace velmora

@@ -1,10 +1,13 @@
 #include "platform/error_text.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 struct FullStopCase {
     const char* name;

@@ -1,4 +1,5 @@
 #include "platform/whole_number.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 struct WholeNumberCase {
     const char* name;

@@ -5,6 +5,7 @@
 #include "platform/controls/memo.h"
 #include "platform/controls/panel.h"
 #include "recording_observer.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 using testing::RecordingObserver;
 

@@ -3,6 +3,7 @@
 // one change event per real change and a redraw only when a scroll bar really moved.
 #include "platform/controls/scroll_bar.h"
 #include "platform/controls/spin_edit.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 // The three spin-edit values a redraw reads: the simulator logo's X and Y, the Microsoft
 // logo's Y.

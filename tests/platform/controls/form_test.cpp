@@ -20,7 +20,7 @@ class RecordingHost : public FormHost {
 public:
     void runModalLoop(Form& form) override { log.push_back("loop " + form.name()); }
     void formClosed(Form& form) override { log.push_back("closed " + form.name()); }
-    void handleException(const std::exception& error) override { log.push_back(std::string("error ") + error.what()); }
+    void HandleException(const std::exception& error) override { log.push_back(std::string("error ") + error.what()); }
 
     std::vector<std::string> log;
 };

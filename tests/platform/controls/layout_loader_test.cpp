@@ -9,6 +9,7 @@
 #include "platform/controls/panel.h"
 #include "platform/controls/scroll_bar.h"
 #include "platform/controls/spin_edit.h"
+#include "support/case_names.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 constexpr Colour kBtnFace = Colour::system(Colour::System::BtnFace);
 constexpr Colour kWindow = Colour::system(Colour::System::Window);

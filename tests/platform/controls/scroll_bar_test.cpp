@@ -1,5 +1,6 @@
 #include "platform/controls/scroll_bar.h"
 #include "recording_observer.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 using testing::RecordingObserver;
 

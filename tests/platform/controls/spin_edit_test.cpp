@@ -1,5 +1,6 @@
 #include "platform/controls/spin_edit.h"
 #include "recording_observer.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 using testing::RecordingObserver;
 

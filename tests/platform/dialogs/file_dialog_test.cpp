@@ -1,5 +1,5 @@
 #include "platform/dialogs/file_dialog.h"
-#include "platform/dialogs/scripted_dialog_host.h"
+#include "support/scripted_dialog_host.h"
 
 #include <gtest/gtest.h>
 

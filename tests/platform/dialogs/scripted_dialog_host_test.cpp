@@ -1,4 +1,4 @@
-#include "platform/dialogs/scripted_dialog_host.h"
+#include "support/scripted_dialog_host.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_dialogs.h"
 #include "platform/platform_error.h"

@@ -10,6 +10,8 @@
 namespace velmora {
 namespace {
 
+using velmora::testing::PrintTo;
+
 using testing::patternBitmap;
 using testing::setPixel;
 using testing::solidBitmap;

@@ -1,5 +1,6 @@
 #include "platform/graphics/box_scaling.h"
 #include "support/test_pictures.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -8,6 +9,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 using testing::setPixel;
 using testing::solidBitmap;

@@ -1,5 +1,6 @@
 #include "platform/graphics/drawing.h"
 #include "support/test_pictures.h"
+#include "support/case_names.h"
 
 #include <climits>
 #include <cstdint>
@@ -9,6 +10,8 @@
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 using testing::patternBitmap;
 using testing::setPixel;

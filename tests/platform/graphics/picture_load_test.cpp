@@ -6,6 +6,7 @@
 #include "platform/platform_error.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 namespace velmora::testing {
 namespace {
+
+using velmora::testing::PrintTo;
 
 struct LoadCase {
     const char* description;

@@ -8,6 +8,7 @@
 #include "platform/platform_error.h"
 #include "platform/system/file_system.h"
 #include "support/test_pictures.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 
 namespace velmora::testing {
 namespace {
+
+using velmora::testing::PrintTo;
 
 std::vector<std::uint8_t> fixtureBytes(const std::string& name) {
     return readFileUpTo(fixturePicture(name), kMaxBmpFileBytes);

@@ -14,6 +14,8 @@
 namespace velmora {
 namespace {
 
+using velmora::testing::PrintTo;
+
 namespace fs = std::filesystem;
 
 struct IntegerCase {

@@ -28,6 +28,16 @@ inline constexpr int kMaxOpacity = 100;
 // outside 0..100.
 [[nodiscard]] std::span<const std::uint8_t, 256 * 256> mixTable(int opacity);
 
+// Throws std::invalid_argument for an opacity outside 0..100.
+void requireOpacity(int opacity);
+
+// Mixes one row: byte i of the target becomes the stored byte of byte i of fitted and of the
+// snapshot, for every byte of the snapshot's row. target may be fitted itself. Throws
+// std::invalid_argument, changing nothing, for an opacity outside 0..100 or a fitted row or
+// target shorter than the snapshot's.
+void mixRow(std::span<const std::uint8_t> fitted, std::span<const std::uint8_t> snapshot,
+            std::span<std::uint8_t> target, int opacity);
+
 // Mixes fitted and snapshot into target at the given opacity. Takes the height H and width W
 // from the snapshot; for each row y from the top it asks the snapshot, the fitted picture and
 // the target for row y, in that order, and writes bytes 0..3W-1 of the target's row, never its

@@ -1,4 +1,4 @@
-#include "platform/dialogs/scripted_dialog_host.h"
+#include "support/scripted_dialog_host.h"
 
 #include <stdexcept>
 

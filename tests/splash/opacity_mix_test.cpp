@@ -1,4 +1,4 @@
-#include "wizard/blend_arithmetic.h"
+#include "splash/opacity_mix.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "platform/platform_error.h"
+#include "support/case_names.h"
 
 namespace velmora {
 namespace {
+
+using velmora::testing::PrintTo;
 
 // The hardware extended type: long double on x86 with GCC or Clang, where it is the x87 80-bit
 // format. Elsewhere long double is a double or a quad and cannot serve as the reference.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+
+namespace velmora::splash {
+
+// Where the two logos go. x is the simulator logo's leftmost column; y and publisherY are the
+// rows just below the bottom edges of the simulator logo and of the publisher logo, which
+// always sits at X 0.
+struct LogoPositions {
+    int x = 0;
+    int y = 0;
+    int publisherY = 0;
+    friend bool operator==(const LogoPositions&, const LogoPositions&) = default;
+};
+
+// A scroll bar's range on the logo page.
+struct ScrollRange {
+    int min = 0;
+    int max = 0;
+};
+
+// The scroll bars the positions are set with. Each is narrower than its number field, and the
+// pair settles where the scroll bar can go: X never lands below 1 (the field's least value,
+// one above the bar's), nor any position beyond its bar's end.
+inline constexpr ScrollRange kSimulatorXRange{0, 189};
+inline constexpr ScrollRange kSimulatorYRange{136, 600};
+inline constexpr ScrollRange kPublisherYRange{28, 590};
+inline constexpr int kLeastX = 1;
+
+// A first run's positions, before the logo page is first entered.
+inline constexpr LogoPositions kFirstRunPositions{91, 141, 590};
+
+// Each entry into the logo page moves the simulator logo one column to the right: with a first
+// run's settings it is first drawn at X 92.
+[[nodiscard]] LogoPositions enteredLogoPage(LogoPositions positions);
+
+// Where the logos end up when, on a first run's logo page just entered, the user sets each
+// position given (X, then Y, then the publisher's Y); one not given stays where entering the
+// page put it.
+[[nodiscard]] LogoPositions positionsWithinScrollBars(std::optional<int> x, std::optional<int> y,
+                                                      std::optional<int> publisherY);
+
+} // namespace velmora::splash
