@@ -1,5 +1,5 @@
 # The two commands of the README, and a few helpers around the CMake presets.
-.PHONY: deps run test build asan fuzz bench clean windows-deps windows windows-test windows-e2e windows-package
+.PHONY: deps run test build check-format asan fuzz bench clean windows-deps windows windows-test windows-e2e windows-package
 
 FUZZ_SECONDS ?= 60
 
@@ -17,6 +17,10 @@ run: build
 # Builds everything with warnings as errors and runs every test.
 test: build
 	ctest --preset ci
+
+# Lists every C++ file that differs from .clang-format's layout; fails when there is one.
+check-format: deps
+	./scripts/check-format.sh
 
 asan: deps
 	cmake --preset asan

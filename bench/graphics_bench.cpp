@@ -60,8 +60,8 @@ Bitmap simulatorLogo() {
             const int inLetter = cell % (kLetterWidth + kLetterGap);
             const bool letterRows = y >= kLettersTop && y < kLettersBottom;
             const bool letter = cell >= 0 && letterRows && inLetter < kLetterWidth &&
-                                (inLetter < kStroke || inLetter >= kLetterWidth - kStroke || y < kLettersTop + kStroke ||
-                                 (y >= 64 && y < 64 + kStroke));
+                                (inLetter < kStroke || inLetter >= kLetterWidth - kStroke ||
+                                 y < kLettersTop + kStroke || (y >= 64 && y < 64 + kStroke));
             std::uint8_t* pixel = row.data() + 3 * static_cast<std::size_t>(x);
             if (emblem || letter) {
                 pixel[0] = static_cast<std::uint8_t>(40 + y);

@@ -15,8 +15,8 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/drawing.h"
-#include "timing_against_baseline.h"
 #include "splash/opacity_mix.h"
+#include "timing_against_baseline.h"
 
 namespace velmora {
 namespace {
@@ -56,7 +56,8 @@ Bitmap logo(const Placement& size) {
         for (int x = 0; x < size.width; ++x) {
             const bool stroke = y > 2 && y < size.height - 3 && (x / 9) % 2 == 0 && (y / 6) % 3 != 0;
             const std::uint8_t value = stroke ? static_cast<std::uint8_t>(40 + x % 50) : 0xFF;
-            for (std::size_t channel = 0; channel < 3; ++channel) row[3 * static_cast<std::size_t>(x) + channel] = value;
+            for (std::size_t channel = 0; channel < 3; ++channel)
+                row[3 * static_cast<std::size_t>(x) + channel] = value;
         }
     }
     picture.setTransparent(true);
@@ -71,7 +72,8 @@ Bitmap snapshotOf(const Bitmap& fitted) {
         const Bitmap pasted = logo(placement);
         for (int y = 0; y < placement.height; ++y) {
             const auto from = pasted.scanLine(y);
-            std::memcpy(snapshot.scanLine(placement.top + y).data() + 3 * static_cast<std::size_t>(placement.left),
+            std::memcpy(snapshot.scanLine(placement.top + y).data() +
+                            3 * static_cast<std::size_t>(placement.left),
                         from.data(), from.size());
         }
     }
@@ -121,7 +123,9 @@ void BM_RedrawAgainstMemcpy(benchmark::State& state) {
             drawBitmap(canvas, kSimulatorLogo.left, kSimulatorLogo.top, simulatorLogo);
             drawBitmap(canvas, kSmallLogo.left, kSmallLogo.top, smallLogo);
         },
-        [&] { std::memcpy(canvas.pixelBytes().data(), fitted.pixelBytes().data(), fitted.pixelBytes().size()); });
+        [&] {
+            std::memcpy(canvas.pixelBytes().data(), fitted.pixelBytes().data(), fitted.pixelBytes().size());
+        });
 }
 BENCHMARK(BM_RedrawAgainstMemcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -9,8 +9,8 @@
 // CMAKE_BUILD_TYPE=Release to measure.
 
 #include "platform/graphics/bmp_reader.h"
-#include "platform/system/file_system.h"
 #include "platform/graphics/png_jpeg_reader.h"
+#include "platform/system/file_system.h"
 #include "timing_against_baseline.h"
 
 #include <benchmark/benchmark.h>
@@ -70,7 +70,8 @@ void appendChunk(std::vector<std::uint8_t>& png, const char* type, const std::ve
     const std::size_t typeAt = png.size();
     png.insert(png.end(), type, type + 4);
     png.insert(png.end(), data.begin(), data.end());
-    appendBigEndian(png, static_cast<std::uint32_t>(crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt))));
+    appendBigEndian(png, static_cast<std::uint32_t>(
+                             crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt))));
 }
 
 // An RGBA PNG of side x side pixels, every channel sample 0x80 (8 bits) or 0x8080 (16 bits),
@@ -78,7 +79,8 @@ void appendChunk(std::vector<std::uint8_t>& png, const char* type, const std::ve
 // that refers to nothing before it, so one block serves for every row and the file is made in
 // no time.
 std::vector<std::uint8_t> flatRgbaPng(int side, int bitDepth) {
-    const std::size_t rowBytes = 1 + static_cast<std::size_t>(side) * 4 * static_cast<std::size_t>(bitDepth / 8);
+    const std::size_t rowBytes =
+        1 + static_cast<std::size_t>(side) * 4 * static_cast<std::size_t>(bitDepth / 8);
     std::vector<std::uint8_t> row(rowBytes, 0x80);
     row[0] = 0; // no filter
     z_stream stream{};
@@ -101,7 +103,8 @@ std::vector<std::uint8_t> flatRgbaPng(int side, int bitDepth) {
     data.insert(data.end(), end.begin(), end.end());
     const uLong oneRow = adler32(1, row.data(), static_cast<uInt>(rowBytes));
     uLong checksum = oneRow;
-    for (int y = 1; y < side; ++y) checksum = adler32_combine(checksum, oneRow, static_cast<z_off_t>(rowBytes));
+    for (int y = 1; y < side; ++y)
+        checksum = adler32_combine(checksum, oneRow, static_cast<z_off_t>(rowBytes));
     appendBigEndian(data, static_cast<std::uint32_t>(checksum));
 
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -121,11 +124,22 @@ void BM_DecodePng16BitAgainst8BitAtTheBound(benchmark::State& state) {
     const std::vector<std::uint8_t> sixteenBit = flatRgbaPng(kSide, 16);
     Bitmap decoded;
     timeAgainstBaseline(
-        state, [&] { decoded = Bitmap(); decoded = readPng(sixteenBit); },
-        [&] { decoded = Bitmap(); decoded = readPng(eightBit); });
-    if (decoded.width() != kSide || decoded.height() != kSide) state.SkipWithError("the picture did not decode");
+        state,
+        [&] {
+            decoded = Bitmap();
+            decoded = readPng(sixteenBit);
+        },
+        [&] {
+            decoded = Bitmap();
+            decoded = readPng(eightBit);
+        });
+    if (decoded.width() != kSide || decoded.height() != kSide)
+        state.SkipWithError("the picture did not decode");
 }
-BENCHMARK(BM_DecodePng16BitAgainst8BitAtTheBound)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePng16BitAgainst8BitAtTheBound)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velmora

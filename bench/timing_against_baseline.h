@@ -49,7 +49,8 @@ void timeAgainstBaseline(benchmark::State& state, Prepare prepare, Operation ope
 
 template <typename Operation, typename Baseline>
 void timeAgainstBaseline(benchmark::State& state, Operation operation, Baseline baseline) {
-    timeAgainstBaseline(state, [] {}, operation, baseline);
+    timeAgainstBaseline(
+        state, [] {}, operation, baseline);
 }
 
 } // namespace velmora::bench

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the C++ sources of src/, tests/, bench/ and fuzz/ against .clang-format: lists every
 # file that clang-format would change, with the number of its lines that would change, and exits
-# with 1 when there is any. src/stb_image/ holds a third party's build glue and is left out.
+# with 1 when there is any.
 # Run from anywhere in the repository; needs clang-format (Debian's clang-format package).
 set -euo pipefail
 
@@ -20,8 +20,7 @@ while IFS= read -r file; do
     files=$((files + 1))
     lines=$((lines + changed))
   fi
-done < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' |
-         grep -v '^src/stb_image/')
+done < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
 if [ "$files" -gt 0 ]; then
   echo "clang-format would change $lines lines in $files files" >&2

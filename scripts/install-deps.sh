@@ -17,7 +17,7 @@ if [ "${1:-}" = windows ]; then
   )
 else
   packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
+    cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev libjpeg62-turbo-dev libjpeg-turbo-progs
     qt6-base-dev libgl-dev

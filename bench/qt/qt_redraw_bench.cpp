@@ -14,12 +14,12 @@
 #include "app/main_form.h"
 #include "platform/application/application.h"
 #include "platform/application/event_loop.h"
-#include "support/scripted_dialog_host.h"
 #include "qt/program_windows.h"
 #include "qt/qt_desktop.h"
+#include "support/headless_application.h"
+#include "support/scripted_dialog_host.h"
 #include "timing_against_baseline.h"
 #include "wizard/stepform.h"
-#include "support/headless_application.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +60,8 @@ public:
         dialogs_.queueOpen(VELMORA_SOURCE_DIR "/tests/data/bmpsuite/g/rgb24.bmp");
         application_.dispatch([] { Form2->Button7->userClick(); });
         application_.dispatch([] { Form2->Button2->userClick(); });
-        if (!dialogs_.errors().empty()) throw std::runtime_error("the wizard reported: " + dialogs_.errors().front().text);
+        if (!dialogs_.errors().empty())
+            throw std::runtime_error("the wizard reported: " + dialogs_.errors().front().text);
 
         MainWindow& window = windows_->mainWindow();
         QCoreApplication::processEvents();
@@ -89,8 +90,7 @@ private:
 
 // Times one scroll-bar step, finished by `repaint`, against a repaint of the whole window in
 // every iteration. Right, then Left: every step moves the logo, never stopping at an end of the bar.
-template <typename Repaint>
-void timeStepAgainstWholeRepaint(benchmark::State& state, Repaint repaint) {
+template <typename Repaint> void timeStepAgainstWholeRepaint(benchmark::State& state, Repaint repaint) {
     const QTemporaryDir settingsFolder;
     const ProgramOnPageOne program(settingsFolder.path());
     MainWindow& window = program.mainWindow();
@@ -119,7 +119,8 @@ void timeStepAgainstWholeRepaint(benchmark::State& state, Repaint repaint) {
 // As the program runs: the step asks for the changed areas to be repainted (the canvas, the
 // scroll bar, the spin edit), and the pending repaints are done at once.
 void BM_ScrollBarStepToRepaintedCanvas(benchmark::State& state) {
-    timeStepAgainstWholeRepaint(state, [](MainWindow&) { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); });
+    timeStepAgainstWholeRepaint(
+        state, [](MainWindow&) { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); });
 }
 BENCHMARK(BM_ScrollBarStepToRepaintedCanvas)->UseManualTime()->Unit(benchmark::kMillisecond);
 

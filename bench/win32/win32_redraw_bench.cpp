@@ -11,14 +11,14 @@
 #include "app/main_form.h"
 #include "platform/application/application.h"
 #include "platform/application/event_loop.h"
-#include "support/scripted_dialog_host.h"
 #include "platform/system/file_system.h"
+#include "support/headless_application.h"
+#include "support/scripted_dialog_host.h"
 #include "win32/control_view.h"
 #include "win32/program_windows.h"
 #include "win32/win32_desktop.h"
 #include "win32_timing.h"
 #include "wizard/stepform.h"
-#include "support/headless_application.h"
 
 #include <windows.h>
 
@@ -69,10 +69,12 @@ public:
         windows_ = std::make_unique<ProgramWindows>(application_, false);
         application_.Run();
 
-        dialogs_.queueOpen(joinPath(joinPath(joinPath(joinPath("tests", "data"), "bmpsuite"), "g"), "rgb24.bmp"));
+        dialogs_.queueOpen(
+            joinPath(joinPath(joinPath(joinPath("tests", "data"), "bmpsuite"), "g"), "rgb24.bmp"));
         application_.dispatch([] { Form2->Button7->userClick(); });
         application_.dispatch([] { Form2->Button2->userClick(); });
-        if (!dialogs_.errors().empty()) throw std::runtime_error("the wizard reported: " + dialogs_.errors().front().text);
+        if (!dialogs_.errors().empty())
+            throw std::runtime_error("the wizard reported: " + dialogs_.errors().front().text);
         processPendingMessages();
     }
 

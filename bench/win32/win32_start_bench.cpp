@@ -44,8 +44,8 @@ public:
     void start(const wchar_t* windowClass, const wchar_t* title) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        if (!CreateProcessW(nullptr, commandLine_.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &process_))
+        if (!CreateProcessW(nullptr, commandLine_.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process_))
             throw std::runtime_error("cannot start a program");
         const DWORD started = GetTickCount();
         for (;;) {
@@ -77,7 +77,8 @@ std::wstring quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
 
 int wmain(int argc, wchar_t** argv) {
     using namespace velmora;
-    if (argc == 2 && std::wcscmp(argv[1], L"--show-window") == 0) return showWindowUntilEnded(GetModuleHandleW(nullptr));
+    if (argc == 2 && std::wcscmp(argv[1], L"--show-window") == 0)
+        return showWindowUntilEnded(GetModuleHandleW(nullptr));
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: win32_start_bench VELMORA_EXE [RUNS]\n");
         return 2;

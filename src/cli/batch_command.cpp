@@ -43,7 +43,8 @@ BatchRequest parseRequest(std::span<const std::string> arguments) {
     std::vector<std::string_view> knownFlags(kComposeFlagNames.begin(), kComposeFlagNames.end());
     knownFlags.push_back(kOverwriteFlag);
     const CommandLine commandLine(arguments, knownOptions, knownFlags);
-    if (commandLine.operands().size() != 2) throw UsageError("batch needs an input folder and an output folder");
+    if (commandLine.operands().size() != 2)
+        throw UsageError("batch needs an input folder and an output folder");
 
     BatchRequest request;
     request.inFolder = commandLine.operands()[0];
@@ -68,7 +69,9 @@ bool outputExists(const std::string& output) {
     return std::filesystem::exists(std::filesystem::symlink_status(output, error));
 }
 
-std::string alreadyExists(const std::string& output) { return output + " already exists; give --overwrite to replace it"; }
+std::string alreadyExists(const std::string& output) {
+    return output + " already exists; give --overwrite to replace it";
+}
 
 // Makes one splash screen; what stopped it, or nothing when it was made.
 std::optional<std::string> makeSplashScreen(const BatchInput& input, const BatchRequest& request,
@@ -109,7 +112,8 @@ int runBatch(std::span<const std::string> arguments) {
     keepFreedMemoryForReuse();
 
     const bool onTerminal = standardErrorIsTerminal();
-    BatchProgress progress(std::cerr, inputs.size(), onTerminal ? BatchProgress::Style::Bar : BatchProgress::Style::Lines);
+    BatchProgress progress(std::cerr, inputs.size(),
+                           onTerminal ? BatchProgress::Style::Bar : BatchProgress::Style::Lines);
     // Said in place of the summary should the batch be interrupted (below the bar on a terminal).
     InterruptionNote interrupted(onTerminal ? "\ninterrupted: made " : "interrupted: made ",
                                  " of " + std::to_string(inputs.size()) + " splash screens");

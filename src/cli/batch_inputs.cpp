@@ -50,10 +50,13 @@ std::vector<BatchInput> listBatchInputs(const std::string& inFolder, const std::
         const fs::path name = entry.path().filename();
         // is_regular_file follows a link, so a link to a picture counts and one to a folder not.
         if (!isPictureName(name) || !entry.is_regular_file(error)) continue;
-        inputs.push_back({name.string(), entry.path().string(),
-                          (fs::path(outFolder) / name.stem()).string() + ".bmp", {}});
+        inputs.push_back({name.string(),
+                          entry.path().string(),
+                          (fs::path(outFolder) / name.stem()).string() + ".bmp",
+                          {}});
     }
-    std::sort(inputs.begin(), inputs.end(), [](const BatchInput& a, const BatchInput& b) { return a.name < b.name; });
+    std::sort(inputs.begin(), inputs.end(),
+              [](const BatchInput& a, const BatchInput& b) { return a.name < b.name; });
 
     std::map<std::string, std::string> firstByOutput;
     for (BatchInput& input : inputs) {
@@ -70,12 +73,15 @@ void refuseOutputsThatAreInputs(const std::string& inFolder, const std::string& 
         throw UsageError("the output folder " + outFolder + " is the input folder; give another one");
     std::map<std::pair<std::uint64_t, std::uint64_t>, const BatchInput*> inputsByIdentity;
     for (const BatchInput& input : inputs)
-        if (const auto identity = fileIdentity(input.path)) inputsByIdentity.emplace(std::pair(identity->device, identity->file), &input);
+        if (const auto identity = fileIdentity(input.path))
+            inputsByIdentity.emplace(std::pair(identity->device, identity->file), &input);
     for (const BatchInput& input : inputs) {
         const auto identity = fileIdentity(input.output);
         if (!identity) continue;
-        if (const auto same = inputsByIdentity.find({identity->device, identity->file}); same != inputsByIdentity.end())
-            throw UsageError(input.output + " is the input " + same->second->path + "; give another output folder");
+        if (const auto same = inputsByIdentity.find({identity->device, identity->file});
+            same != inputsByIdentity.end())
+            throw UsageError(input.output + " is the input " + same->second->path +
+                             "; give another output folder");
     }
 }
 

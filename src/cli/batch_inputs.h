@@ -21,7 +21,8 @@ struct BatchInput {
 // in any letter case); sub-folders are not entered, and hidden files (names that begin with a
 // full stop) are passed over. Throws
 // std::runtime_error "Cannot open folder <inFolder>: <reason>" when the folder cannot be read.
-[[nodiscard]] std::vector<BatchInput> listBatchInputs(const std::string& inFolder, const std::string& outFolder);
+[[nodiscard]] std::vector<BatchInput> listBatchInputs(const std::string& inFolder,
+                                                      const std::string& outFolder);
 
 // Throws UsageError when the output folder is the input folder, or an output already is one of
 // the inputs (the same file under another name: a link), compared by file identity so that no

@@ -22,7 +22,8 @@ std::string barLine(std::size_t done, std::size_t total, BatchProgress::Clock::d
     std::string line = "[" + std::string(filled, '#') + std::string(kBarCells - filled, '-') + "]  " +
                        std::to_string(done) + "/" + std::to_string(total);
     if (done > 0 && done < total) {
-        const auto left = elapsed * static_cast<BatchProgress::Clock::rep>(total - done) / static_cast<BatchProgress::Clock::rep>(done);
+        const auto left = elapsed * static_cast<BatchProgress::Clock::rep>(total - done) /
+                          static_cast<BatchProgress::Clock::rep>(done);
         // Rounded up, so the estimate does not show 0:00 while work remains.
         line += "  " + minutesAndSeconds(std::chrono::ceil<std::chrono::seconds>(left)) + " left";
     }
@@ -57,8 +58,8 @@ void BatchProgress::failed(const std::string& name, const std::string& message) 
 
 std::size_t BatchProgress::finish() {
     const std::lock_guard lock(mutex_);
-    std::string summary = "made " + std::to_string(done_ - failures_) + " of " + std::to_string(total_) +
-                          " splash screens";
+    std::string summary =
+        "made " + std::to_string(done_ - failures_) + " of " + std::to_string(total_) + " splash screens";
     if (failures_ > 0) summary += ", " + std::to_string(failures_) + " failed";
     wipeBar();
     out_ << summary << '\n';

@@ -1,8 +1,8 @@
 #include "cli/bitmap_output.h"
 
 #include "cli/command_line.h"
-#include "platform/system/file_system.h"
 #include "platform/graphics/bmp_writer.h"
+#include "platform/system/file_system.h"
 
 namespace velmora::cli {
 

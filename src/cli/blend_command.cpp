@@ -25,10 +25,12 @@ Bitmap read24Bit(const std::string& fileName) {
 int runBlend(std::span<const std::string> arguments) {
     constexpr std::array knownOptions{kOpacityOption};
     const CommandLine commandLine(arguments, knownOptions);
-    if (commandLine.operands().size() != 3) throw UsageError("blend needs a fitted picture, a snapshot and an output file");
+    if (commandLine.operands().size() != 3)
+        throw UsageError("blend needs a fitted picture, a snapshot and an output file");
     if (commandLine.option(kOpacityOption, "").empty()) throw UsageError("blend needs --opacity");
     const int opacity = commandLine.integerOption(kOpacityOption, 0);
-    if (opacity < kMinOpacity || opacity > kMaxOpacity) throw UsageError("--opacity must lie between 0 and 100");
+    if (opacity < kMinOpacity || opacity > kMaxOpacity)
+        throw UsageError("--opacity must lie between 0 and 100");
 
     const Bitmap fitted = read24Bit(commandLine.operands()[0]);
     const Bitmap snapshot = read24Bit(commandLine.operands()[1]);

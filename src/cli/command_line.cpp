@@ -15,7 +15,8 @@ bool looksLikeOption(std::string_view argument) {
 
 } // namespace
 
-CommandLine::CommandLine(std::span<const std::string> arguments, std::span<const std::string_view> knownOptions,
+CommandLine::CommandLine(std::span<const std::string> arguments,
+                         std::span<const std::string_view> knownOptions,
                          std::span<const std::string_view> knownFlags) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -11,14 +11,14 @@ namespace velmora::cli {
 
 // Arguments a command cannot use; main reports the text and the command's usage and exits with 2.
 class UsageError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // A command's arguments split into operands, options and flags. An option takes a value, given
 // as "--name value" or "--name=value"; a flag stands alone; "--" ends the options.
 class CommandLine {
-  public:
+public:
     // Throws UsageError for an option or flag not known, an option without its value, a flag
     // with one, and an option or flag given twice.
     CommandLine(std::span<const std::string> arguments, std::span<const std::string_view> knownOptions,
@@ -33,7 +33,7 @@ class CommandLine {
     [[nodiscard]] int integerOption(std::string_view name, int fallback) const;
     [[nodiscard]] bool flag(std::string_view name) const;
 
-  private:
+private:
     std::vector<std::string> operands_;
     std::map<std::string, std::string, std::less<>> options_;
     std::vector<std::string> flags_;

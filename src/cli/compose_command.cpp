@@ -35,7 +35,8 @@ int runCompose(std::span<const std::string> arguments) {
     if (pictureError) std::rethrow_exception(pictureError);
     // Used once: the blank canvas itself becomes the splash screen, no copy of it is needed.
     Bitmap canvas = std::move(stock.blankCanvas);
-    writeBitmapAt(composeSplashScreen(std::move(canvas), stock, loaded, picture, options), options.format, output);
+    writeBitmapAt(composeSplashScreen(std::move(canvas), stock, loaded, picture, options), options.format,
+                  output);
     return 0;
 }
 

@@ -12,7 +12,8 @@ std::optional<splash::Oversize> fitFrom(const CommandLine& commandLine) {
     const std::string fit = commandLine.option(kFitOption, "");
     const bool stretchFlag = commandLine.flag(kStretchFlag);
     if (fit.empty()) return stretchFlag ? std::optional(splash::Oversize::Stretch) : std::nullopt;
-    if (stretchFlag && fit != "stretch") throw UsageError("--stretch is short for --fit stretch; give one of them");
+    if (stretchFlag && fit != "stretch")
+        throw UsageError("--stretch is short for --fit stretch; give one of them");
     if (fit == "stretch") return splash::Oversize::Stretch;
     if (fit == "fill") return splash::Oversize::Fill;
     if (fit == "fit") return splash::Oversize::Fit;
@@ -28,7 +29,8 @@ ComposeOptions composeOptionsFrom(const CommandLine& commandLine) {
     options.y = optionalInteger(commandLine, kYOption);
     options.publisherY = optionalInteger(commandLine, kPublisherYOption);
     options.opacity = commandLine.integerOption(kOpacityOption, options.opacity);
-    if (options.opacity < 0 || options.opacity > 100) throw UsageError("--opacity must lie between 0 and 100");
+    if (options.opacity < 0 || options.opacity > 100)
+        throw UsageError("--opacity must lie between 0 and 100");
     options.stamp = !commandLine.flag(kNoStampFlag);
     options.fit = fitFrom(commandLine);
     options.format = formatForDepth(commandLine.option(kDepthOption, "16"));

@@ -1,8 +1,8 @@
 // velmora-cli: the program's picture routines on the command line, without a window.
 
-#include "cli/command_line.h"
 #include "cli/batch_command.h"
 #include "cli/blend_command.h"
+#include "cli/command_line.h"
 #include "cli/compose_command.h"
 #include "cli/convert_command.h"
 #include "platform/error_text.h"
@@ -37,8 +37,7 @@ constexpr Command kCommands[] = {
 };
 
 void printUsage(std::ostream& out) {
-    for (const Command& command : kCommands)
-        out << "usage: " << kProgramName << ' ' << command.usage << '\n';
+    for (const Command& command : kCommands) out << "usage: " << kProgramName << ' ' << command.usage << '\n';
 }
 
 int usageError(std::string_view problem) {

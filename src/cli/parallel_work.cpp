@@ -10,14 +10,13 @@ namespace velmora::cli {
 void runInParallel(std::size_t count, unsigned threadCount, const std::function<void(std::size_t)>& work) {
     std::atomic<std::size_t> next{0};
     const auto takeItems = [&] {
-        for (std::size_t item = next++; item < count; item = next++)
-            work(item);
+        for (std::size_t item = next++; item < count; item = next++) work(item);
     };
-    const std::size_t helpers = std::min<std::size_t>(std::max(threadCount, 1U), std::max<std::size_t>(count, 1)) - 1;
+    const std::size_t helpers =
+        std::min<std::size_t>(std::max(threadCount, 1U), std::max<std::size_t>(count, 1)) - 1;
     std::vector<std::jthread> threads;
     threads.reserve(helpers);
-    for (std::size_t i = 0; i < helpers; ++i)
-        threads.emplace_back(takeItems);
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(takeItems);
     takeItems();
 }
 

@@ -20,7 +20,9 @@ namespace {
                              "--fit stretch to bring it onto it");
 }
 
-bool exceedsCanvas(int width, int height) { return width > splash::kCanvasWidth || height > splash::kCanvasHeight; }
+bool exceedsCanvas(int width, int height) {
+    return width > splash::kCanvasWidth || height > splash::kCanvasHeight;
+}
 
 } // namespace
 

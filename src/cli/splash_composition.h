@@ -25,7 +25,8 @@ namespace velmora::cli {
 //
 // Changes nothing but the canvas, so several threads may make splash screens at once from one
 // set of stock pictures.
-[[nodiscard]] Bitmap composeSplashScreen(Bitmap canvas, const splash::StockPictures& stock, const Bitmap& picture,
-                                         const std::string& pictureName, const ComposeOptions& options);
+[[nodiscard]] Bitmap composeSplashScreen(Bitmap canvas, const splash::StockPictures& stock,
+                                         const Bitmap& picture, const std::string& pictureName,
+                                         const ComposeOptions& options);
 
 } // namespace velmora::cli

@@ -5,9 +5,7 @@ namespace velmora {
 PlatformError::PlatformError(ErrorKind kind, const std::string& message)
     : std::runtime_error(message), kind_(kind) {}
 
-PlatformError PlatformError::streamReadError() {
-    return {ErrorKind::StreamReadError, "Stream read error"};
-}
+PlatformError PlatformError::streamReadError() { return {ErrorKind::StreamReadError, "Stream read error"}; }
 
 PlatformError PlatformError::streamWriteError() {
     return {ErrorKind::StreamWriteError, "Stream write error"};

@@ -26,11 +26,12 @@ void ControlView::controlChanged(Control&, ControlProperty property) {
     }
 }
 
-void ControlView::place() { widget_.setGeometry(control_.left(), control_.top(), control_.width(), control_.height()); }
+void ControlView::place() {
+    widget_.setGeometry(control_.left(), control_.top(), control_.width(), control_.height());
+}
 
 void ControlView::showAll() {
-    for (const ControlProperty property : kControlStateProperties)
-        controlChanged(control_, property);
+    for (const ControlProperty property : kControlStateProperties) controlChanged(control_, property);
 }
 
 void setFocusPolicyFromTabStop(QWidget& widget, const Control& control) {

@@ -34,7 +34,9 @@ protected:
     // Puts the widget at the control's bounds.
     virtual void place();
 
-    template <class Action> void dispatch(Action&& action) { application_.dispatch(std::forward<Action>(action)); }
+    template <class Action> void dispatch(Action&& action) {
+        application_.dispatch(std::forward<Action>(action));
+    }
 
 private:
     Application& application_;

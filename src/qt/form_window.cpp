@@ -1,7 +1,7 @@
 #include "qt/form_window.h"
 
-#include "qt/view_style.h"
 #include "platform/controls/form.h"
+#include "qt/view_style.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -32,7 +32,8 @@ Qt::WindowFlags flagsOfferingNothing(Qt::WindowFlags own) {
 
 } // namespace
 
-FormWindow::FormWindow(Application& application, Form& form, QWidget* owner, const DrawnByWindow& drawnByWindow)
+FormWindow::FormWindow(Application& application, Form& form, QWidget* owner,
+                       const DrawnByWindow& drawnByWindow)
     : QWidget(owner, windowFlagsFor(form, owner != nullptr)), application_(application), form_(form),
       ownFlags_(windowFlags()) {
     setObjectName(QString::fromStdString(form.name()));
@@ -101,7 +102,8 @@ void FormWindow::showMaximizedAndWait() {
     connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
     giveUp.start(kLongestWaitMs);
     resizedBySystem_ = [&loop] { loop.quit(); };
-    if (size() == before && (windowState() & Qt::WindowMaximized) != 0) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (size() == before && (windowState() & Qt::WindowMaximized) != 0)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     resizedBySystem_ = nullptr;
 }
 
@@ -122,7 +124,8 @@ void FormWindow::setHeldUnderModal(bool held) {
 }
 
 void FormWindow::moveToForm() {
-    const bool normalState = (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
+    const bool normalState =
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
     if (!normalState) return;
     const QPoint target(form_.left(), form_.top());
     if (pos() != target) move(target);
@@ -146,8 +149,8 @@ void FormWindow::placeOverMainWindow() {
 void FormWindow::reportFrame() {
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    const Form::Frame frame{inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                            outer.bottom() - inner.bottom()};
+    const Form::Frame frame{inner.left() - outer.left(), inner.top() - outer.top(),
+                            outer.right() - inner.right(), outer.bottom() - inner.bottom()};
     const QPoint placeBefore(form_.left(), form_.top());
     followingWindow_ = true;
     if (form_.borderStyle() == BorderStyle::Sizeable &&
@@ -190,7 +193,8 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     reportFrame();
-    const bool normalState = (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
+    const bool normalState =
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0;
     if (!event->spontaneous() || !isVisible() || !normalState) return;
     followingWindow_ = true;
     form_.setBounds(pos().x(), pos().y(), form_.width(), form_.height());

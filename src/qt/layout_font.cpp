@@ -12,7 +12,8 @@ bool loadLayoutFont(const QString& file) { return QFontDatabase::addApplicationF
 
 bool loadScaledLayoutFont() {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    if (std::all_of(screens.begin(), screens.end(), [](const QScreen* screen) { return screen->devicePixelRatio() == 1.0; }))
+    if (std::all_of(screens.begin(), screens.end(),
+                    [](const QScreen* screen) { return screen->devicePixelRatio() == 1.0; }))
         return true;
     bool loaded = true;
     for (const char* file : kScaledFontFiles) loaded = loadLayoutFont(QString::fromLatin1(file)) && loaded;

@@ -31,11 +31,12 @@ bool displayAvailable() {
 int main(int argc, char* argv[]) {
     using namespace velmora;
     if (!displayAvailable()) {
-        std::cerr << "velmora: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-                     "Run it on a desktop, or under a virtual X server, from the folder that holds VMR-data:\n"
-                     "  xvfb-run -a ./velmora\n"
-                     "or\n"
-                     "  Xvfb :99 & DISPLAY=:99 ./velmora\n";
+        std::cerr
+            << "velmora: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+               "Run it on a desktop, or under a virtual X server, from the folder that holds VMR-data:\n"
+               "  xvfb-run -a ./velmora\n"
+               "or\n"
+               "  Xvfb :99 & DISPLAY=:99 ./velmora\n";
         return EXIT_FAILURE;
     }
     installInterruptionHandlers();
@@ -46,11 +47,13 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
     if (!loadLayoutFont())
-        std::cerr << "velmora: the layouts' font " << kLayoutFontFile
-                  << " is missing (Debian package fonts-wine); captions are condensed to fit the desktop's font.\n";
+        std::cerr
+            << "velmora: the layouts' font " << kLayoutFontFile
+            << " is missing (Debian package fonts-wine); captions are condensed to fit the desktop's font.\n";
     if (!loadScaledLayoutFont())
-        std::cerr << "velmora: the scaled screen's font " << kScaledFontFiles[0]
-                  << " is missing (Debian package fonts-wine); captions are condensed to fit the desktop's font.\n";
+        std::cerr
+            << "velmora: the scaled screen's font " << kScaledFontFiles[0]
+            << " is missing (Debian package fonts-wine); captions are condensed to fit the desktop's font.\n";
 
     QtDialogHost dialogs;
     QtDesktop desktop;

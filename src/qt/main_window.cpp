@@ -1,8 +1,8 @@
 #include "qt/main_window.h"
 
+#include "platform/controls/image.h"
 #include "qt/bitmap_image.h"
 #include "qt/view_style.h"
-#include "platform/controls/image.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,7 +14,8 @@ namespace velmora {
 namespace {
 
 bool drawnByMainWindow(const Control& control) {
-    return dynamic_cast<const Image*>(&control) != nullptr || dynamic_cast<const Gradient*>(&control) != nullptr;
+    return dynamic_cast<const Image*>(&control) != nullptr ||
+           dynamic_cast<const Gradient*>(&control) != nullptr;
 }
 
 QImage gradientPicture(const Gradient& gradient, int width, int height) {
@@ -45,7 +46,8 @@ MainWindow::~MainWindow() {
 
 QRect MainWindow::canvasOnScreen() const {
     const qreal ratio = devicePixelRatioF();
-    const Rect shown = canvas_.shownCentred(qRound(width() * ratio), qRound(height() * ratio), screenScale(*this));
+    const Rect shown =
+        canvas_.shownCentred(qRound(width() * ratio), qRound(height() * ratio), screenScale(*this));
     return {shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top};
 }
 
@@ -53,7 +55,8 @@ QRect MainWindow::canvasRect() const {
     const qreal ratio = devicePixelRatioF();
     const QRect shown = canvasOnScreen();
     // The widget's pixels that the canvas touches, whole or in part.
-    return QRectF(shown.x() / ratio, shown.y() / ratio, shown.width() / ratio, shown.height() / ratio).toAlignedRect();
+    return QRectF(shown.x() / ratio, shown.y() / ratio, shown.width() / ratio, shown.height() / ratio)
+        .toAlignedRect();
 }
 
 void MainWindow::canvasChanged(ControlProperty property) {

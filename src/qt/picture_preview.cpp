@@ -42,7 +42,8 @@ PicturePreview::PicturePreview(QWidget* parent)
     setObjectName(QStringLiteral("picturePreview"));
     thumbnail_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     thumbnail_->setAlignment(Qt::AlignCenter);
-    thumbnail_->setFixedSize(kThumbnailSide + 2 * thumbnail_->frameWidth(), kThumbnailSide + 2 * thumbnail_->frameWidth());
+    thumbnail_->setFixedSize(kThumbnailSide + 2 * thumbnail_->frameWidth(),
+                             kThumbnailSide + 2 * thumbnail_->frameWidth());
     size_->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,8 +72,10 @@ void PicturePreview::showFile(const QString& fileName) {
     }
     size_->setText(QStringLiteral("%1 x %2").arg(picture_.width()).arg(picture_.height()));
     const bool fits = picture_.width() <= kThumbnailSide && picture_.height() <= kThumbnailSide;
-    thumbnail_->setPixmap(QPixmap::fromImage(
-        fits ? picture_ : picture_.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    thumbnail_->setPixmap(
+        QPixmap::fromImage(fits ? picture_
+                                : picture_.scaled(kThumbnailSide, kThumbnailSide, Qt::KeepAspectRatio,
+                                                  Qt::SmoothTransformation)));
 }
 
 void PicturePreview::showLarger() {

@@ -49,8 +49,8 @@ QStringList nameFilters(const std::string& filter) {
     const QStringList parts = qtText(filter).split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters.append(parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')'));
+        filters.append(parts[i] + QStringLiteral(" (") +
+                       QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')'));
     return filters;
 }
 
@@ -89,7 +89,8 @@ std::optional<std::string> runPictureDialog(const FileDialogRequest& request, QF
     dialog.setNameFilters(nameFilters(request.filter));
 
     auto* preview = new PicturePreview(&dialog);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(preview, 1, grid->columnCount());
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+        grid->addWidget(preview, 1, grid->columnCount());
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
 
     const DialogStart start = dialogStart(request);
@@ -106,7 +107,8 @@ std::optional<std::string> runPictureDialog(const FileDialogRequest& request, QF
 }
 
 void showBox(QMessageBox::Icon icon, const std::string& caption, const std::string& text) {
-    ScreenCentred<QMessageBox> box(boxOwner(), icon, qtText(caption), wrappableText(qtText(text)), QMessageBox::NoButton);
+    ScreenCentred<QMessageBox> box(boxOwner(), icon, qtText(caption), wrappableText(qtText(text)),
+                                   QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -126,8 +128,8 @@ std::optional<std::string> QtDialogHost::savePicture(const FileDialogRequest& re
 
 ModalResult QtDialogHost::askQuestion(const std::string& caption, const std::string& text,
                                       QuestionButtons buttons) {
-    ScreenCentred<QMessageBox> box(boxOwner(), QMessageBox::Question, qtText(caption), wrappableText(qtText(text)),
-                                   QMessageBox::NoButton);
+    ScreenCentred<QMessageBox> box(boxOwner(), QMessageBox::Question, qtText(caption),
+                                   wrappableText(qtText(text)), QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);

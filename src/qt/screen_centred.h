@@ -31,8 +31,7 @@ bool centreOnScreen(QWidget& window, const QMargins& frame);
 // user has moved stays where it is put as long as its size stays.
 template <class Dialog> class ScreenCentred : public Dialog {
 public:
-    template <class... Arguments>
-    explicit ScreenCentred(QWidget* owner, Arguments&&... arguments)
+    template <class... Arguments> explicit ScreenCentred(QWidget* owner, Arguments&&... arguments)
         : Dialog(std::forward<Arguments>(arguments)...) {
         if (owner != nullptr) {
             assumedFrame_ = windowFrame(*owner);

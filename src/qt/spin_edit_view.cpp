@@ -93,7 +93,8 @@ void SpinEditView::keyPressEvent(QKeyEvent* event) {
         cut();
         return;
     }
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll) || movesCaret(event->key())) {
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll) ||
+        movesCaret(event->key())) {
         QLineEdit::keyPressEvent(event);
         return;
     }

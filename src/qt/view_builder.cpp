@@ -23,9 +23,12 @@ QWidget* makeView(Application& application, Control& control, QWidget& parent) {
     if (auto* edit = dynamic_cast<Edit*>(&control)) return new EditView(application, *edit, &parent);
     if (auto* memo = dynamic_cast<Memo*>(&control)) return new MemoView(application, *memo, &parent);
     if (auto* panel = dynamic_cast<Panel*>(&control)) return new PanelView(application, *panel, &parent);
-    if (auto* checkBox = dynamic_cast<CheckBox*>(&control)) return new CheckBoxView(application, *checkBox, &parent);
-    if (auto* scrollBar = dynamic_cast<ScrollBar*>(&control)) return new ScrollBarView(application, *scrollBar, &parent);
-    if (auto* spinEdit = dynamic_cast<SpinEdit*>(&control)) return new SpinEditView(application, *spinEdit, &parent);
+    if (auto* checkBox = dynamic_cast<CheckBox*>(&control))
+        return new CheckBoxView(application, *checkBox, &parent);
+    if (auto* scrollBar = dynamic_cast<ScrollBar*>(&control))
+        return new ScrollBarView(application, *scrollBar, &parent);
+    if (auto* spinEdit = dynamic_cast<SpinEdit*>(&control))
+        return new SpinEditView(application, *spinEdit, &parent);
     if (auto* image = dynamic_cast<Image*>(&control)) return new ImageView(application, *image, &parent);
     throw std::logic_error("no view for control '" + control.name() + "' of class " + control.className());
 }
@@ -35,7 +38,8 @@ void buildChildren(Application& application, Control& parent, QWidget& parentWid
     for (const auto& child : parent.children()) {
         if (drawnByWindow && drawnByWindow(*child)) continue;
         QWidget* view = makeView(application, *child, parentWidget);
-        if (child->showHint() && !child->hint().empty()) new Hint(*view, QString::fromStdString(child->hint()));
+        if (child->showHint() && !child->hint().empty())
+            new Hint(*view, QString::fromStdString(child->hint()));
         made[child.get()] = view;
         buildChildren(application, *child, *view, drawnByWindow, made);
     }
@@ -46,7 +50,9 @@ void collectFocusChain(const Control& parent, const Widgets& made, std::vector<Q
     for (const auto& child : parent.children()) ordered.push_back(child.get());
     // Controls without a place in the tab order come last, in the order the layout lists them.
     std::stable_sort(ordered.begin(), ordered.end(), [](const Control* a, const Control* b) {
-        const auto key = [](const Control* control) { return control->tabOrder() < 0 ? INT_MAX : control->tabOrder(); };
+        const auto key = [](const Control* control) {
+            return control->tabOrder() < 0 ? INT_MAX : control->tabOrder();
+        };
         return key(a) < key(b);
     });
     for (const Control* control : ordered) {
@@ -59,7 +65,8 @@ void collectFocusChain(const Control& parent, const Widgets& made, std::vector<Q
 
 } // namespace
 
-void buildControlViews(Application& application, Control& form, QWidget& window, const DrawnByWindow& drawnByWindow) {
+void buildControlViews(Application& application, Control& form, QWidget& window,
+                       const DrawnByWindow& drawnByWindow) {
     Widgets made;
     buildChildren(application, form, window, drawnByWindow, made);
     std::vector<QWidget*> chain;

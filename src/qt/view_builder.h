@@ -16,6 +16,7 @@ using DrawnByWindow = std::function<bool(const Control&)>;
 // at the layout's geometry, and chains keyboard focus in the layouts' tab orders: the controls
 // of each parent in their tab order, a panel's own controls where the panel stands. Throws
 // std::logic_error for a control of a class that has no view.
-void buildControlViews(Application& application, Control& form, QWidget& window, const DrawnByWindow& drawnByWindow);
+void buildControlViews(Application& application, Control& form, QWidget& window,
+                       const DrawnByWindow& drawnByWindow);
 
 } // namespace velmora

@@ -44,13 +44,14 @@ bool emboldenedByDrawing(const QFont& font) {
     });
 }
 
-void drawCaption(QPainter& painter, const QWidget& widget, const QRect& area, int alignment, const QString& text,
-                 QPalette::ColorRole role) {
+void drawCaption(QPainter& painter, const QWidget& widget, const QRect& area, int alignment,
+                 const QString& text, QPalette::ColorRole role) {
     painter.setFont(widget.font());
     const QStyle& style = *widget.style();
     style.drawItemText(&painter, area, alignment, widget.palette(), widget.isEnabled(), text, role);
     if (emboldenedByDrawing(widget.font()))
-        style.drawItemText(&painter, area.translated(1, 0), alignment, widget.palette(), widget.isEnabled(), text, role);
+        style.drawItemText(&painter, area.translated(1, 0), alignment, widget.palette(), widget.isEnabled(),
+                           text, role);
 }
 
 QColor qtColour(const Colour& colour) {

@@ -37,8 +37,8 @@ namespace velmora {
 
 // Draws text in the widget's font as Windows draws it, emboldened when the font asks for it;
 // the font's letter spacing has already widened every character by the pixel it takes.
-void drawCaption(QPainter& painter, const QWidget& widget, const QRect& area, int alignment, const QString& text,
-                 QPalette::ColorRole role);
+void drawCaption(QPainter& painter, const QWidget& widget, const QRect& area, int alignment,
+                 const QString& text, QPalette::ColorRole role);
 
 // A plain colour as it is; a system colour from the desktop's palette.
 [[nodiscard]] QColor qtColour(const Colour& colour);

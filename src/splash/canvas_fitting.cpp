@@ -28,16 +28,10 @@ void fitOntoCanvas(Bitmap& canvas, const Bitmap& picture, Oversize oversize) {
         return;
     }
     switch (oversize) {
-    case Oversize::Stretch:
-        stretchOntoCanvas(canvas, picture);
-        return;
+    case Oversize::Stretch: stretchOntoCanvas(canvas, picture); return;
     // Scaled to at most the canvas, the picture is then centred as one that fits.
-    case Oversize::Fill:
-        centreOnCanvas(canvas, scaleToFill(picture, kCanvasWidth, kCanvasHeight));
-        return;
-    case Oversize::Fit:
-        centreOnCanvas(canvas, scaleToFit(picture, kCanvasWidth, kCanvasHeight));
-        return;
+    case Oversize::Fill: centreOnCanvas(canvas, scaleToFill(picture, kCanvasWidth, kCanvasHeight)); return;
+    case Oversize::Fit: centreOnCanvas(canvas, scaleToFit(picture, kCanvasWidth, kCanvasHeight)); return;
     }
 }
 

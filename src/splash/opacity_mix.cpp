@@ -65,7 +65,8 @@ Extended roundToExtended(bool negative, UInt128 x, int exponent, bool stickyBelo
     if (excess <= 0) return {negative, static_cast<std::uint64_t>(x << -excess), exponent + excess};
     const UInt128 rounded = roundedShiftRight(x, excess, stickyBelow);
     // Rounding up from 2^64 - 1 carries to 2^64, whose lowest bit is 0: halving it is exact.
-    if ((rounded >> 64) != 0) return {negative, static_cast<std::uint64_t>(rounded >> 1), exponent + excess + 1};
+    if ((rounded >> 64) != 0)
+        return {negative, static_cast<std::uint64_t>(rounded >> 1), exponent + excess + 1};
     return {negative, static_cast<std::uint64_t>(rounded), exponent + excess};
 }
 
@@ -79,8 +80,8 @@ Extended divideByHundred(int d) {
 
 // b = a * pos.
 Extended multiplyByOpacity(const Extended& a, int opacity) {
-    return roundToExtended(a.negative, UInt128{a.significand} * static_cast<std::uint64_t>(opacity), a.exponent,
-                           false);
+    return roundToExtended(a.negative, UInt128{a.significand} * static_cast<std::uint64_t>(opacity),
+                           a.exponent, false);
 }
 
 // c = q - b.
@@ -111,7 +112,8 @@ using Block = std::array<std::uint8_t, kBlockBytes>;
 // at most 25550. Every product is taken in 16 bits, so that compilers keep to 16-bit lanes.
 std::uint16_t raisedHundredths(std::uint8_t q, std::uint8_t p, std::uint16_t opacity) {
     const auto keep = static_cast<std::uint16_t>(kMaxOpacity - opacity);
-    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(q * keep) + static_cast<std::uint16_t>(p * opacity) + 50);
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(q * keep) +
+                                      static_cast<std::uint16_t>(p * opacity) + 50);
 }
 
 // v rounded to the nearest integer, halves to even, from 100 v + 50. Dividing by 100 rounds
@@ -154,8 +156,9 @@ struct OpacityMix {
 void fill(OpacityMix& mix, int opacity) {
     for (int q = 0; q < 256; ++q) {
         for (int p = 0; p < 256; ++p)
-            mix.bytes[static_cast<std::size_t>(q * 256 + p)] = roundHalfToEven(
-                raisedHundredths(static_cast<std::uint8_t>(q), static_cast<std::uint8_t>(p), static_cast<std::uint16_t>(opacity)));
+            mix.bytes[static_cast<std::size_t>(q * 256 + p)] =
+                roundHalfToEven(raisedHundredths(static_cast<std::uint8_t>(q), static_cast<std::uint8_t>(p),
+                                                 static_cast<std::uint16_t>(opacity)));
     }
     for (int d = -255; d <= 255; ++d) {
         // 100 v = 100 q - d * pos, so d alone decides whether v is a half, and then d * pos / 100
@@ -164,8 +167,8 @@ void fill(OpacityMix& mix, int opacity) {
         if ((scaled - 50) % 100 != 0) continue;
         const Extended b = multiplyByOpacity(divideByHundred(d), opacity);
         const int twiceExact = scaled / 50;
-        const Extended exact =
-            roundToExtended(twiceExact < 0, UInt128{static_cast<std::uint64_t>(std::abs(twiceExact))}, -1, false);
+        const Extended exact = roundToExtended(
+            twiceExact < 0, UInt128{static_cast<std::uint64_t>(std::abs(twiceExact))}, -1, false);
         if (b == exact) continue;
         for (int p = std::max(0, -d); p <= std::min(255, 255 - d); ++p) {
             const int q = p + d;
@@ -249,13 +252,15 @@ void mixBlock(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uin
             for (std::size_t i = 0; i < kBlockBytes; ++i) {
                 const std::uint16_t raised = raisedHundredths(fitted[i], snapshot[i], opacity);
                 const bool half = raised % 100 == 0;
-                marked[i] = static_cast<std::uint8_t>(half & (std::min(fitted[i], snapshot[i]) <= largestSmaller));
+                marked[i] =
+                    static_cast<std::uint8_t>(half & (std::min(fitted[i], snapshot[i]) <= largestSmaller));
                 anyMarked |= marked[i];
             }
             if (anyMarked != 0) {
                 Block apart;
                 for (std::size_t i = 0; i < kBlockBytes; ++i)
-                    apart[i] = static_cast<std::uint8_t>(std::max(fitted[i], snapshot[i]) - std::min(fitted[i], snapshot[i]));
+                    apart[i] = static_cast<std::uint8_t>(std::max(fitted[i], snapshot[i]) -
+                                                         std::min(fitted[i], snapshot[i]));
                 Block atIrregularDistance{};
                 for (const std::uint8_t distance : mix.irregularDistances) {
                     for (std::size_t i = 0; i < kBlockBytes; ++i)
@@ -277,8 +282,8 @@ void mixBlock(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uin
     std::memcpy(target, mixed.data(), kBlockBytes);
 }
 
-void mixRowBytes(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uint8_t* target, std::size_t count,
-                 int opacity, const OpacityMix& mix) {
+void mixRowBytes(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uint8_t* target,
+                 std::size_t count, int opacity, const OpacityMix& mix) {
     if (std::memcmp(fitted, snapshot, count) == 0) {
         if (target != fitted) std::memcpy(target, fitted, count);
         return;
@@ -306,12 +311,10 @@ std::uint8_t mixByte(int q, int p, int opacity) {
     return static_cast<std::uint8_t>(roundToInteger(subtractFrom(q, b)));
 }
 
-std::span<const std::uint8_t, 256 * 256> mixTable(int opacity) {
-    return opacityMix(opacity).bytes;
-}
+std::span<const std::uint8_t, 256 * 256> mixTable(int opacity) { return opacityMix(opacity).bytes; }
 
-void mixRow(std::span<const std::uint8_t> fitted, std::span<const std::uint8_t> snapshot, std::span<std::uint8_t> target,
-            int opacity) {
+void mixRow(std::span<const std::uint8_t> fitted, std::span<const std::uint8_t> snapshot,
+            std::span<std::uint8_t> target, int opacity) {
     const OpacityMix& mix = opacityMix(opacity);
     if (fitted.size() < snapshot.size() || target.size() < snapshot.size())
         throw std::invalid_argument("The mix needs pictures at least as wide as the snapshot");

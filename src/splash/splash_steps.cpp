@@ -54,7 +54,8 @@ void drawPublisherLogo(Bitmap& canvas, const Bitmap& logo, const LogoPositions& 
     drawBitmap(canvas, 0, at.publisherY - logo.height(), logo);
 }
 
-void drawLogos(Bitmap& canvas, const Bitmap& simulatorLogo, const Bitmap& publisherLogo, const LogoPositions& at) {
+void drawLogos(Bitmap& canvas, const Bitmap& simulatorLogo, const Bitmap& publisherLogo,
+               const LogoPositions& at) {
     drawSimulatorLogo(canvas, simulatorLogo, at);
     drawPublisherLogo(canvas, publisherLogo, at);
 }
@@ -71,13 +72,15 @@ void finishSplashScreen(Bitmap& canvas, const StockPictures& stock, const Finish
         throw std::invalid_argument("A splash screen is made on a canvas of 24 bits per pixel");
     RowBand simulator = rowsUnder(stock.simulatorLogo, finish.positions.y, canvas.height());
     RowBand publisher = rowsUnder(stock.publisherLogo, finish.positions.publisherY, canvas.height());
-    if (simulator.empty() || publisher.empty() || simulator.end < publisher.first || publisher.end < simulator.first) {
+    if (simulator.empty() || publisher.empty() || simulator.end < publisher.first ||
+        publisher.end < simulator.first) {
         // Apart: each band gets its own snapshot.
         for (const RowBand& band : {simulator, publisher})
             if (!band.empty()) mixLogosIntoBand(canvas, stock, finish, band);
     } else {
-        mixLogosIntoBand(canvas, stock, finish,
-                         {std::min(simulator.first, publisher.first), std::max(simulator.end, publisher.end)});
+        mixLogosIntoBand(
+            canvas, stock, finish,
+            {std::min(simulator.first, publisher.first), std::max(simulator.end, publisher.end)});
     }
     if (finish.stamp) stampCopyrightNote(canvas, stock.copyrightNote);
 }

@@ -13,7 +13,8 @@ void drawSimulatorLogo(Bitmap& canvas, const Bitmap& logo, const LogoPositions& 
 void drawPublisherLogo(Bitmap& canvas, const Bitmap& logo, const LogoPositions& at);
 
 // The logos at full strength: the simulator logo, then the publisher logo over it.
-void drawLogos(Bitmap& canvas, const Bitmap& simulatorLogo, const Bitmap& publisherLogo, const LogoPositions& at);
+void drawLogos(Bitmap& canvas, const Bitmap& simulatorLogo, const Bitmap& publisherLogo,
+               const LogoPositions& at);
 
 // The copyright-note strip into the bottom-left corner of the 600-row canvas, its background
 // left out. 600 is fixed, whatever the canvas's own height.

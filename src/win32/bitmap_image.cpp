@@ -46,8 +46,8 @@ void copyToScreenBitmap(const Bitmap& bitmap, ScreenBitmap& screen) {
             std::uint32_t* line = screen.row(y);
             for (int x = 0; x < bitmap.width(); ++x) {
                 const Rgb colour = bitmap.colourAt(x, y);
-                line[x] = static_cast<std::uint32_t>(colour.red) << 16 | static_cast<std::uint32_t>(colour.green) << 8 |
-                          colour.blue;
+                line[x] = static_cast<std::uint32_t>(colour.red) << 16 |
+                          static_cast<std::uint32_t>(colour.green) << 8 | colour.blue;
             }
         }
         return;
@@ -65,8 +65,8 @@ void copyToScreenBitmap(const Bitmap& bitmap, ScreenBitmap& screen) {
             line[x] = word & 0x00FFFFFFU;
         }
         const std::uint8_t* lastPixel = source + 3 * last;
-        line[last] = static_cast<std::uint32_t>(lastPixel[2]) << 16 | static_cast<std::uint32_t>(lastPixel[1]) << 8 |
-                     lastPixel[0];
+        line[last] = static_cast<std::uint32_t>(lastPixel[2]) << 16 |
+                     static_cast<std::uint32_t>(lastPixel[1]) << 8 | lastPixel[0];
     }
 }
 

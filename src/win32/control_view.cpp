@@ -37,7 +37,8 @@ bool containsFocus(HWND window) {
 ControlView::ControlView(Application& application, Control& control, HWND window)
     : application_(application), control_(control), window_(window), scale_(windowScale(window)),
       font_(win32Font(control.font(), scale_)) {
-    if (window == nullptr) throw std::runtime_error("cannot create the window of control '" + control.name() + "'");
+    if (window == nullptr)
+        throw std::runtime_error("cannot create the window of control '" + control.name() + "'");
     SetPropW(window, kViewProperty, this);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     control_.setObserver(this);
@@ -47,7 +48,9 @@ ControlView::~ControlView() {
     if (control_.observer() == this) control_.setObserver(nullptr);
 }
 
-ControlView* ControlView::of(HWND window) { return static_cast<ControlView*>(GetPropW(window, kViewProperty)); }
+ControlView* ControlView::of(HWND window) {
+    return static_cast<ControlView*>(GetPropW(window, kViewProperty));
+}
 
 void ControlView::adopt(HWND window) {
     SetPropW(window, kViewProperty, this);
@@ -55,7 +58,8 @@ void ControlView::adopt(HWND window) {
 }
 
 std::optional<LRESULT> ControlView::notification(UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLOREDIT) return colours(reinterpret_cast<HDC>(wParam));
+    if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLOREDIT)
+        return colours(reinterpret_cast<HDC>(wParam));
     return std::nullopt;
 }
 
@@ -88,12 +92,14 @@ void ControlView::controlChanged(Control&, ControlProperty property) {
 
 void ControlView::place() {
     const RECT shown = screenRect();
-    MoveWindow(window_.get(), shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top, TRUE);
+    MoveWindow(window_.get(), shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top,
+               TRUE);
 }
 
 RECT ControlView::screenRect() const {
-    const Rect shown = scale_.toScreen(
-        Rect{control_.left(), control_.top(), control_.left() + control_.width(), control_.top() + control_.height()});
+    const Rect shown =
+        scale_.toScreen(Rect{control_.left(), control_.top(), control_.left() + control_.width(),
+                             control_.top() + control_.height()});
     return {shown.left, shown.top, shown.right, shown.bottom};
 }
 
@@ -107,19 +113,19 @@ void ControlView::rescale(const ScreenScale& scale) {
 }
 
 void ControlView::showAll() {
-    for (const ControlProperty property : kControlStateProperties)
-        controlChanged(control_, property);
+    for (const ControlProperty property : kControlStateProperties) controlChanged(control_, property);
 }
 
-HWND createChildWindow(const wchar_t* className, DWORD style, DWORD extendedStyle, HWND parent, const Control& control) {
+HWND createChildWindow(const wchar_t* className, DWORD style, DWORD extendedStyle, HWND parent,
+                       const Control& control) {
     if (control.tabStop()) style |= WS_TABSTOP;
     const ScreenScale scale = windowScale(parent);
-    const Rect shown =
-        scale.toScreen(Rect{control.left(), control.top(), control.left() + control.width(), control.top() + control.height()});
-    return CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS | style, shown.left, shown.top,
-                           shown.right - shown.left, shown.bottom - shown.top, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kChildIdentifier)), GetModuleHandleW(nullptr),
-                           nullptr);
+    const Rect shown = scale.toScreen(Rect{control.left(), control.top(), control.left() + control.width(),
+                                           control.top() + control.height()});
+    return CreateWindowExW(extendedStyle, className, L"", WS_CHILD | WS_CLIPSIBLINGS | style, shown.left,
+                           shown.top, shown.right - shown.left, shown.bottom - shown.top, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kChildIdentifier)),
+                           GetModuleHandleW(nullptr), nullptr);
 }
 
 std::optional<LRESULT> forwardToChildView(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -7,8 +7,8 @@
 #include "win32/window_procedure.h"
 
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -56,7 +56,9 @@ protected:
     [[nodiscard]] RECT screenRect() const;
     [[nodiscard]] const ScreenScale& scale() const { return scale_; }
 
-    template <class Action> void dispatch(Action&& action) { application_.dispatch(std::forward<Action>(action)); }
+    template <class Action> void dispatch(Action&& action) {
+        application_.dispatch(std::forward<Action>(action));
+    }
 
     // Makes another window (a spin edit's arrows) part of this view: it is shown, hidden,
     // enabled and disabled with the view's own window, and its notifications reach the view.

@@ -65,8 +65,9 @@ void ButtonView::showProperty(ControlProperty property) {
 }
 
 EditView::EditView(Application& application, Edit& edit, HWND parent)
-    : ControlView(application, edit,
-                  createChildWindow(L"EDIT", ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE, parent, edit)),
+    : ControlView(
+          application, edit,
+          createChildWindow(L"EDIT", ES_LEFT | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE, parent, edit)),
       edit_(edit) {
     showAll();
 }
@@ -92,8 +93,9 @@ DWORD memoStyle(const Memo& memo) {
 } // namespace
 
 MemoView::MemoView(Application& application, Memo& memo, HWND parent)
-    : ControlView(application, memo,
-                  createChildWindow(L"EDIT", memoStyle(memo), memo.bordered() ? WS_EX_CLIENTEDGE : 0, parent, memo)),
+    : ControlView(
+          application, memo,
+          createChildWindow(L"EDIT", memoStyle(memo), memo.bordered() ? WS_EX_CLIENTEDGE : 0, parent, memo)),
       memo_(memo) {
     attach(window());
     showAll();
@@ -118,7 +120,8 @@ void MemoView::showProperty(ControlProperty property) {
 
 PanelView::PanelView(Application& application, velmora::Panel& panel, HWND parent)
     : ControlView(application, panel,
-                  createChildWindow(windowClass(WindowKind::Panel), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, panel)),
+                  createChildWindow(windowClass(WindowKind::Panel), WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+                                    parent, panel)),
       panel_(panel) {
     attach(window());
     showAll();
@@ -257,7 +260,8 @@ void ImageView::paint(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     const Control* around = image_.parent();
-    const GdiObject<HBRUSH> brush(CreateSolidBrush(win32Colour(around != nullptr ? around->colour() : image_.colour())));
+    const GdiObject<HBRUSH> brush(
+        CreateSolidBrush(win32Colour(around != nullptr ? around->colour() : image_.colour())));
     FillRect(dc, &client, brush.get());
     if (!picture_.empty()) {
         const bool fills = image_.stretch() && !image_.autoSize();
@@ -267,7 +271,8 @@ void ImageView::paint(HWND window) {
         SetStretchBltMode(dc, COLORONCOLOR);
         const int left = image_.center() ? (client.right - width) / 2 : 0;
         const int top = image_.center() ? (client.bottom - height) / 2 : 0;
-        StretchBlt(dc, left, top, width, height, picture_.dc(), 0, 0, picture_.width(), picture_.height(), SRCCOPY);
+        StretchBlt(dc, left, top, width, height, picture_.dc(), 0, 0, picture_.width(), picture_.height(),
+                   SRCCOPY);
     }
     EndPaint(window, &paint);
 }

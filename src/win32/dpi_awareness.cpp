@@ -5,7 +5,8 @@ namespace {
 
 // Looked up at run time: the program also runs on Windows 7, which has none of these.
 template <class Function> Function user32Function(const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name)));
 }
 
 using Context = HANDLE;
@@ -14,7 +15,8 @@ const Context kPerMonitorV2 = reinterpret_cast<Context>(static_cast<INT_PTR>(-4)
 const Context kPerMonitor = reinterpret_cast<Context>(static_cast<INT_PTR>(-3));
 
 DpiAwareness awarenessOf(Context context) {
-    static const auto awarenessFromContext = user32Function<int(WINAPI*)(Context)>("GetAwarenessFromDpiAwarenessContext");
+    static const auto awarenessFromContext =
+        user32Function<int(WINAPI*)(Context)>("GetAwarenessFromDpiAwarenessContext");
     if (awarenessFromContext == nullptr || context == nullptr) return DpiAwareness::Unknown;
     const int awareness = awarenessFromContext(context);
     return awareness >= 0 && awareness <= 2 ? static_cast<DpiAwareness>(awareness) : DpiAwareness::Unknown;
@@ -39,7 +41,8 @@ DpiAwareness becomeDpiAware() {
     const DpiAwareness now = currentDpiAwareness();
     if (now != DpiAwareness::Unaware) return now;
     if (const auto setContext = user32Function<BOOL(WINAPI*)(Context)>("SetProcessDpiAwarenessContext")) {
-        if (setContext(kPerMonitorV2) != FALSE || setContext(kPerMonitor) != FALSE) return currentDpiAwareness();
+        if (setContext(kPerMonitorV2) != FALSE || setContext(kPerMonitor) != FALSE)
+            return currentDpiAwareness();
     }
     if (const auto setAware = user32Function<BOOL(WINAPI*)()>("SetProcessDPIAware")) setAware();
     return currentDpiAwareness();

@@ -27,7 +27,8 @@ constexpr DWORD kExtendedStyle = WS_EX_CONTROLPARENT;
 // client size, scaled; a sizeable one the layout's outer size, the size it has in the normal
 // state, scaled.
 SIZE outerSizeOnScreen(const Form& form, const ScreenScale& scale) {
-    if (form.borderStyle() != BorderStyle::Single) return {scale.toScreen(form.width()), scale.toScreen(form.height())};
+    if (form.borderStyle() != BorderStyle::Single)
+        return {scale.toScreen(form.width()), scale.toScreen(form.height())};
     RECT outer{0, 0, scale.toScreen(form.clientWidth()), scale.toScreen(form.clientHeight())};
     // The frame at the window's own DPI where the system can tell it (Windows 10 1607 and later).
     using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
@@ -42,9 +43,9 @@ SIZE outerSizeOnScreen(const Form& form, const ScreenScale& scale) {
 
 // The window is made first and sized after, at the scale of the screen it landed on.
 HWND createFormWindow(const Form& form, HWND owner) {
-    const HWND window = CreateWindowExW(kExtendedStyle, windowClass(WindowKind::Form), windowText(form.caption()).c_str(),
-                                        windowStyle(form), form.left(), form.top(), 0, 0, owner, nullptr,
-                                        GetModuleHandleW(nullptr), nullptr);
+    const HWND window = CreateWindowExW(kExtendedStyle, windowClass(WindowKind::Form),
+                                        windowText(form.caption()).c_str(), windowStyle(form), form.left(),
+                                        form.top(), 0, 0, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) throw std::runtime_error("cannot create the window of form '" + form.name() + "'");
     const ScreenScale scale = windowScale(window);
     const SIZE outer = outerSizeOnScreen(form, scale);
@@ -60,14 +61,16 @@ struct WindowsToDisable {
 
 BOOL CALLBACK collectEnabledWindow(HWND window, LPARAM state) {
     auto& windows = *reinterpret_cast<WindowsToDisable*>(state);
-    if (window != windows.modal && IsWindowVisible(window) && IsWindowEnabled(window)) windows.found.push_back(window);
+    if (window != windows.modal && IsWindowVisible(window) && IsWindowEnabled(window))
+        windows.found.push_back(window);
     return TRUE;
 }
 
 } // namespace
 
 FormWindow::FormWindow(Application& application, Form& form, HWND owner, const DrawnByWindow& drawnByWindow)
-    : application_(application), form_(form), window_(createFormWindow(form, owner)), scale_(windowScale(window_.get())) {
+    : application_(application), form_(form), window_(createFormWindow(form, owner)),
+      scale_(windowScale(window_.get())) {
     SetPropW(window_.get(), kFormProperty, this);
     attach(window_.get());
     reportFrame();
@@ -183,7 +186,9 @@ void FormWindow::rescale(const ScreenScale& scale, const RECT& suggested) {
 }
 
 void FormWindow::followUserMove() {
-    if (followingForm_ || !IsWindowVisible(window_.get()) || IsIconic(window_.get()) || IsZoomed(window_.get())) return;
+    if (followingForm_ || !IsWindowVisible(window_.get()) || IsIconic(window_.get()) ||
+        IsZoomed(window_.get()))
+        return;
     const OuterRect outer = outerRectInLayout();
     followingForm_ = true;
     form_.setBounds(outer.left, outer.top, form_.width(), form_.height());
@@ -226,7 +231,8 @@ bool FormWindow::deliverNextMessage() {
         return false;
     }
     const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root != nullptr && GetPropW(root, kFormProperty) != nullptr && IsDialogMessageW(root, &message)) return true;
+    if (root != nullptr && GetPropW(root, kFormProperty) != nullptr && IsDialogMessageW(root, &message))
+        return true;
     TranslateMessage(&message);
     DispatchMessageW(&message);
     return true;

@@ -7,9 +7,10 @@
 namespace velmora {
 
 Hint::Hint(HWND window, const std::string& text)
-    : tooltip_(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                               GetAncestor(window, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr)),
+    : tooltip_(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                               WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(window, GA_ROOT), nullptr,
+                               GetModuleHandleW(nullptr), nullptr)),
       text_(windowText(text)) {
     if (tooltip_.get() == nullptr) return; // a hint is a nicety: the control works without it
     TOOLINFOW tool{};

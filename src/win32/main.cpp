@@ -58,7 +58,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application.Run();
     } catch (const std::exception& error) {
         // Only a window the system refuses to make gets here: say so rather than vanish.
-        MessageBoxW(nullptr, windowText(error.what()).c_str(), windowText(title).c_str(), MB_OK | MB_ICONERROR);
+        MessageBoxW(nullptr, windowText(error.what()).c_str(), windowText(title).c_str(),
+                    MB_OK | MB_ICONERROR);
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

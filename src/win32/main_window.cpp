@@ -12,7 +12,8 @@ namespace {
 constexpr UINT kActivateForm = WM_APP + 1;
 
 bool drawnByMainWindow(const Control& control) {
-    return dynamic_cast<const Image*>(&control) != nullptr || dynamic_cast<const Gradient*>(&control) != nullptr;
+    return dynamic_cast<const Image*>(&control) != nullptr ||
+           dynamic_cast<const Gradient*>(&control) != nullptr;
 }
 
 RECT unite(const RECT& a, const RECT& b) {
@@ -33,7 +34,8 @@ bool startedMinimizedWithoutActivation() {
 MainWindow::MainWindow(Application& application, Form& form, Image& canvas, const Gradient& gradient,
                        bool startMinimized)
     : FormWindow(application, form, nullptr, drawnByMainWindow), application_(application), canvas_(canvas),
-      gradient_(gradient), canvasWatch_(*this), startMinimized_(startMinimized), activationPending_(startMinimized) {
+      gradient_(gradient), canvasWatch_(*this), startMinimized_(startMinimized),
+      activationPending_(startMinimized) {
     canvas_.setObserver(&canvasWatch_);
     shownCanvas_ = canvasRect();
 }
@@ -88,8 +90,8 @@ void MainWindow::drawGradient(int width, int height) {
     GdiFlush();
     for (int y = 0; y < height; ++y) {
         const Colour colour = gradient_.rowColour(y, height);
-        const auto word = static_cast<std::uint32_t>(colour.red) << 16 | static_cast<std::uint32_t>(colour.green) << 8 |
-                          colour.blue;
+        const auto word = static_cast<std::uint32_t>(colour.red) << 16 |
+                          static_cast<std::uint32_t>(colour.green) << 8 | colour.blue;
         std::fill_n(gradientPicture_.row(y), width, word);
     }
 }
@@ -109,8 +111,8 @@ void MainWindow::paint(HWND window) {
     const RECT& area = paint.rcPaint;
     const int areaWidth = area.right - area.left;
     const int areaHeight = area.bottom - area.top;
-    BitBlt(composed_.dc(), area.left, area.top, areaWidth, areaHeight, gradientPicture_.dc(), area.left, area.top,
-           SRCCOPY);
+    BitBlt(composed_.dc(), area.left, area.top, areaWidth, areaHeight, gradientPicture_.dc(), area.left,
+           area.top, SRCCOPY);
 
     const Bitmap* bitmap = canvas_.picture().bitmapIfAny();
     if (bitmap != nullptr && !bitmap->empty()) {
@@ -128,8 +130,9 @@ void MainWindow::paint(HWND window) {
             // Each picture pixel a block of screen pixels of its own colour, never blended with
             // its neighbours: the screen shows only colours that the saved file holds.
             SetStretchBltMode(composed_.dc(), COLORONCOLOR);
-            StretchBlt(composed_.dc(), canvas.left, canvas.top, canvas.right - canvas.left, canvas.bottom - canvas.top,
-                       canvasPicture_.dc(), 0, 0, canvasPicture_.width(), canvasPicture_.height(), SRCCOPY);
+            StretchBlt(composed_.dc(), canvas.left, canvas.top, canvas.right - canvas.left,
+                       canvas.bottom - canvas.top, canvasPicture_.dc(), 0, 0, canvasPicture_.width(),
+                       canvasPicture_.height(), SRCCOPY);
         }
     }
     BitBlt(screen, area.left, area.top, areaWidth, areaHeight, composed_.dc(), area.left, area.top, SRCCOPY);

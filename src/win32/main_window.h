@@ -21,7 +21,8 @@ class MainWindow : public FormWindow {
 public:
     // startMinimized: see startedMinimizedWithoutActivation; the form is then activated when the
     // user first restores the window.
-    MainWindow(Application& application, Form& form, Image& canvas, const Gradient& gradient, bool startMinimized);
+    MainWindow(Application& application, Form& form, Image& canvas, const Gradient& gradient,
+               bool startMinimized);
     ~MainWindow() override;
 
 protected:

@@ -22,7 +22,8 @@ void PicturePreview::attach(OPENFILENAMEW& dialog) {
 
 UINT_PTR CALLBACK PicturePreview::hook(HWND pane, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        auto* preview = reinterpret_cast<PicturePreview*>(reinterpret_cast<const OPENFILENAMEW*>(lParam)->lCustData);
+        auto* preview =
+            reinterpret_cast<PicturePreview*>(reinterpret_cast<const OPENFILENAMEW*>(lParam)->lCustData);
         SetWindowLongPtrW(pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(preview));
         preview->pane_ = pane;
         preview->showFile({});
@@ -44,8 +45,8 @@ UINT_PTR CALLBACK PicturePreview::hook(HWND pane, UINT message, WPARAM, LPARAM l
 void PicturePreview::selectionChanged() {
     wchar_t path[MAX_PATH * 4] = {};
     // The pane is a child of the system's dialog, which knows the selected file.
-    const LRESULT length =
-        SendMessageW(GetParent(pane_), CDM_GETFILEPATH, static_cast<WPARAM>(std::size(path)), reinterpret_cast<LPARAM>(path));
+    const LRESULT length = SendMessageW(GetParent(pane_), CDM_GETFILEPATH,
+                                        static_cast<WPARAM>(std::size(path)), reinterpret_cast<LPARAM>(path));
     showFile(length > 0 ? std::wstring(path) : std::wstring());
 }
 
@@ -58,7 +59,8 @@ void PicturePreview::showFile(const std::wstring& fileName) {
     if (preview.outcome == PreviewPicture::Outcome::Shown) {
         copyToScreenBitmap(preview.bitmap, picture_);
         if (!picture_.empty())
-            sizeText_ = std::to_wstring(preview.bitmap.width()) + L" x " + std::to_wstring(preview.bitmap.height());
+            sizeText_ =
+                std::to_wstring(preview.bitmap.width()) + L" x " + std::to_wstring(preview.bitmap.height());
     }
     if (pane_ == nullptr) return;
     SetDlgItemTextW(pane_, kSizeLabel, sizeText_.c_str());
@@ -90,8 +92,8 @@ void PicturePreview::drawThumbnail(const DRAWITEMSTRUCT& item) const {
     }
     SetStretchBltMode(item.hDC, HALFTONE);
     SetBrushOrgEx(item.hDC, 0, 0, nullptr);
-    StretchBlt(item.hDC, area.left + (roomWidth - width) / 2, area.top + (roomHeight - height) / 2, width, height,
-               picture_.dc(), 0, 0, picture_.width(), picture_.height(), SRCCOPY);
+    StretchBlt(item.hDC, area.left + (roomWidth - width) / 2, area.top + (roomHeight - height) / 2, width,
+               height, picture_.dc(), 0, 0, picture_.width(), picture_.height(), SRCCOPY);
 }
 
 } // namespace velmora

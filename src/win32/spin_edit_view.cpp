@@ -51,9 +51,8 @@ enum MenuCommand : UINT_PTR { kCut = 1, kCopy, kPaste, kDelete, kSelectAll };
 SpinEditView::SpinEditView(Application& application, SpinEdit& spinEdit, HWND parent)
     : ControlView(application, spinEdit,
                   createChildWindow(L"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, parent, spinEdit)),
-      spinEdit_(spinEdit),
-      arrows_(CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | UDS_ALIGNRIGHT, 0, 0, 0, 0, parent,
-                              nullptr, GetModuleHandleW(nullptr), nullptr)) {
+      spinEdit_(spinEdit), arrows_(CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | UDS_ALIGNRIGHT, 0, 0, 0,
+                                                   0, parent, nullptr, GetModuleHandleW(nullptr), nullptr)) {
     adopt(arrows_.get());
     // The arrows' own position never moves (each step is called off), so it rests inside a range
     // that runs upwards: the up arrow then always asks for +1, never for the default range's -1,
@@ -99,8 +98,10 @@ void SpinEditView::reportSelection() {
     SendMessageW(window(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const int selectionStart = static_cast<int>(start);
     const int selectionLength = static_cast<int>(end - start);
-    if (selectionStart == spinEdit_.selectionStart() && selectionLength == spinEdit_.selectionLength()) return;
-    dispatch([this, selectionStart, selectionLength] { spinEdit_.userSelect(selectionStart, selectionLength); });
+    if (selectionStart == spinEdit_.selectionStart() && selectionLength == spinEdit_.selectionLength())
+        return;
+    dispatch(
+        [this, selectionStart, selectionLength] { spinEdit_.userSelect(selectionStart, selectionLength); });
 }
 
 std::optional<LRESULT> SpinEditView::notification(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -220,8 +221,8 @@ void SpinEditView::showContextMenu(LPARAM where) {
     AppendMenuW(menu, flags(selected), kDelete, L"&Delete");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, flags(!spinEdit_.text().empty()), kSelectAll, L"Select &All");
-    const auto chosen = static_cast<UINT_PTR>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window(), nullptr));
+    const auto chosen = static_cast<UINT_PTR>(TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window(), nullptr));
     DestroyMenu(menu);
     switch (chosen) {
     case kCut: cut(); break;

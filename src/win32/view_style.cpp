@@ -8,16 +8,18 @@ namespace velmora {
 
 GdiObject<HFONT> win32Font(const Font& font, const ScreenScale& scale) {
     const ScaledFont scaled = scaledFont(font.name.c_str(), font.height, scale);
-    return GdiObject<HFONT>(CreateFontW(scaled.screenHeight, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                                        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                        DEFAULT_PITCH | FF_SWISS, windowText(scaled.face).c_str()));
+    return GdiObject<HFONT>(CreateFontW(scaled.screenHeight, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                        FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                                        windowText(scaled.face).c_str()));
 }
 
 ScreenScale windowScale(HWND window) {
     using DpiForWindow = UINT(WINAPI*)(HWND);
     static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (dpiForWindow != nullptr && window != nullptr) return ScreenScale(static_cast<int>(dpiForWindow(window)));
+    if (dpiForWindow != nullptr && window != nullptr)
+        return ScreenScale(static_cast<int>(dpiForWindow(window)));
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);

@@ -8,8 +8,12 @@ namespace velmora {
 
 // In layout pixels, as the forms' places are: the fixed offsets of the placement rules then
 // scale with everything else.
-int Win32Desktop::desktopWidth() const { return windowScale(nullptr).toLayout(GetSystemMetrics(SM_CXVIRTUALSCREEN)); }
+int Win32Desktop::desktopWidth() const {
+    return windowScale(nullptr).toLayout(GetSystemMetrics(SM_CXVIRTUALSCREEN));
+}
 
-int Win32Desktop::desktopHeight() const { return windowScale(nullptr).toLayout(GetSystemMetrics(SM_CYVIRTUALSCREEN)); }
+int Win32Desktop::desktopHeight() const {
+    return windowScale(nullptr).toLayout(GetSystemMetrics(SM_CYVIRTUALSCREEN));
+}
 
 } // namespace velmora

@@ -78,7 +78,8 @@ std::optional<std::string> runFileDialog(const FileDialogRequest& request, bool 
 }
 
 int showBox(const std::string& caption, const std::string& text, UINT type) {
-    return MessageBoxW(GetActiveWindow(), windowText(text).c_str(), windowText(caption).c_str(), type | MB_TASKMODAL);
+    return MessageBoxW(GetActiveWindow(), windowText(text).c_str(), windowText(caption).c_str(),
+                       type | MB_TASKMODAL);
 }
 
 } // namespace

@@ -13,7 +13,8 @@ class Win32DialogHost : public DialogHost {
 public:
     std::optional<std::string> openPicture(const FileDialogRequest& request) override;
     std::optional<std::string> savePicture(const FileDialogRequest& request) override;
-    ModalResult askQuestion(const std::string& caption, const std::string& text, QuestionButtons buttons) override;
+    ModalResult askQuestion(const std::string& caption, const std::string& text,
+                            QuestionButtons buttons) override;
     void showMessage(const std::string& caption, const std::string& text) override;
     void showError(const std::string& caption, const std::string& text) override;
 };

@@ -39,8 +39,10 @@ void TForm2::redrawLogos() {
     const Bitmap& simulatorLogo = Form1->mspic->picture().bitmap();
     const Bitmap& publisherLogo = Form1->mslogo->picture().bitmap();
     const splash::LogoPositions at{xfs->value(), yfs->value(), yms->value()};
-    drawOnSlot(canvas, simulatorLogo, [&](Bitmap& onto) { splash::drawSimulatorLogo(onto, simulatorLogo, at); });
-    drawOnSlot(canvas, publisherLogo, [&](Bitmap& onto) { splash::drawPublisherLogo(onto, publisherLogo, at); });
+    drawOnSlot(canvas, simulatorLogo,
+               [&](Bitmap& onto) { splash::drawSimulatorLogo(onto, simulatorLogo, at); });
+    drawOnSlot(canvas, publisherLogo,
+               [&](Bitmap& onto) { splash::drawPublisherLogo(onto, publisherLogo, at); });
 }
 
 } // namespace velmora

@@ -23,7 +23,8 @@ void TForm2::Button3Click(Control&) {
     Picture& fitted = Form1->loadpic->picture();
     // After a save the canvas, and a snapshot taken from it, hold 15 bits per pixel; the mix
     // works on 24-bit rows only, so every picture is brought back to 24 bits first.
-    for (Picture* picture : {&canvas, &snapshot, &fitted}) picture->setBitmapPixelFormat(PixelFormat::pf24bit);
+    for (Picture* picture : {&canvas, &snapshot, &fitted})
+        picture->setBitmapPixelFormat(PixelFormat::pf24bit);
     BlendPictures(fitted.bitmap(), snapshot.bitmap(), canvas.bitmap());
     Form1->mainpic->Refresh();
 }

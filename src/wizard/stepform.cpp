@@ -36,7 +36,8 @@ HandlerTable wizardHandlers(TForm2& form) {
         const Handler handler = entry.second;
         table.add(entry.first, [&form, handler](Control& sender) { (form.*handler)(sender); });
     }
-    table.addClose("FormClose", [&form](Control& sender, CloseAction& action) { form.FormClose(sender, action); });
+    table.addClose("FormClose",
+                   [&form](Control& sender, CloseAction& action) { form.FormClose(sender, action); });
     return table;
 }
 
@@ -70,7 +71,8 @@ TForm2::TForm2(Application& application)
     Button4 = &descendant<Button>("Button4");
 
     // Bitmaps stay the first entry, the one the dialog starts with; PNG and JPEG pictures load too.
-    OpenDialog1.setFilter("Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg");
+    OpenDialog1.setFilter(
+        "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg");
     SaveDialog1.setFilter("Bitmaps (*.bmp)|*.bmp");
     OpenDialog1.setTitle("Load Picture:");
     SaveDialog1.setTitle("Save SplashScreen:");

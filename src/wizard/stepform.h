@@ -35,14 +35,14 @@ public:
     explicit TForm2(Application& application);
 
     // The common row and the four pages.
-    Panel* loadpic; // page 0
-    Panel* logopos; // page 1
-    Panel* signs;   // page 2
+    Panel* loadpic;   // page 0
+    Panel* logopos;   // page 1
+    Panel* signs;     // page 2
     Panel* savepanel; // page 3
-    Button* Button1; // "Exit" / "Cancel"
-    Button* Button2; // "Next >"
-    Button* Button5; // "?"
-    Button* Button6; // "< Back"
+    Button* Button1;  // "Exit" / "Cancel"
+    Button* Button2;  // "Next >"
+    Button* Button5;  // "?"
+    Button* Button6;  // "< Back"
 
     // Page 0: loading the picture.
     Edit* Edit1;

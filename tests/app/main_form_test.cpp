@@ -56,9 +56,13 @@ TEST_F(MainFormTest, StockPicturesAreHeldAt24BitsAndLogosAreTransparent) {
 TEST_F(MainFormTest, ErrorReportAddsAFullStopOnlyAfterLettersAndDigits) {
     createWindows();
     const std::pair<const char*, const char*> cases[] = {
-        {"Cannot open file x.bmp", "Cannot open file x.bmp."}, {"Stream read error", "Stream read error."},
+        {"Cannot open file x.bmp", "Cannot open file x.bmp."},
+        {"Stream read error", "Stream read error."},
         {"Unknown picture file extension (.jpg)", "Unknown picture file extension (.jpg)"},
-        {"Done!", "Done!"}, {"Why?", "Why?."}, {"Ends in 7", "Ends in 7."}, {"", ""},
+        {"Done!", "Done!"},
+        {"Why?", "Why?."},
+        {"Ends in 7", "Ends in 7."},
+        {"", ""},
     };
     for (const auto& [messageText, shown] : cases) {
         const char* message = messageText;

@@ -39,8 +39,7 @@ TEST_P(BatchMatchesCompose, EveryOutputIsByteForByteWhatComposeMakes) {
     Bitmap fifteenBit = patternBitmap(900, 700);
     fifteenBit.setPixelFormat(PixelFormat::pf15bit);
     writeBmpFile(input("fifteen-bit.bmp"), fifteenBit);
-    for (int i = 0; i < 4; ++i)
-        addPicture("more" + std::to_string(i) + ".bmp", 850 + 17 * i, 620 + 5 * i);
+    for (int i = 0; i < 4; ++i) addPicture("more" + std::to_string(i) + ".bmp", 850 + 17 * i, 620 + 5 * i);
     const std::string fixtures = std::string(VELMORA_TEST_DATA_DIR) + "/pictures/";
     fs::copy_file(fixtures + "colour420.jpg", input("photo.JPG"));
     fs::copy_file(fixtures + "rgb8.png", input("screenshot.png"));
@@ -53,22 +52,23 @@ TEST_P(BatchMatchesCompose, EveryOutputIsByteForByteWhatComposeMakes) {
 
     const std::vector<std::string> inputs = namesIn(inFolder());
     std::vector<std::string> outputs;
-    for (const std::string& name : inputs)
-        outputs.push_back(fs::path(name).stem().string() + ".bmp");
+    for (const std::string& name : inputs) outputs.push_back(fs::path(name).stem().string() + ".bmp");
     std::sort(outputs.begin(), outputs.end());
     ASSERT_EQ(namesIn(outFolder()), outputs);
     for (const std::string& name : inputs)
-        expectSameFile(readFileBytes(output(fs::path(name).stem().string() + ".bmp")), composed(name, set.options),
-                       name);
+        expectSameFile(readFileBytes(output(fs::path(name).stem().string() + ".bmp")),
+                       composed(name, set.options), name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, BatchMatchesCompose,
-    ::testing::Values(OptionSet{"Fill", {"--fit", "fill"}},
-                      OptionSet{"FitWithPositionsAndOpacity", {"--fit", "fit", "--x", "10", "--y", "300", "--ms-y", "100", "--opacity", "80"}},
-                      OptionSet{"StretchWithoutStampIn24Bits", {"--stretch", "--no-stamp", "--depth", "24"}},
-                      OptionSet{"FillAtNoOpacity", {"--fit=fill", "--opacity=0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, BatchMatchesCompose,
+                         ::testing::Values(OptionSet{"Fill", {"--fit", "fill"}},
+                                           OptionSet{"FitWithPositionsAndOpacity",
+                                                     {"--fit", "fit", "--x", "10", "--y", "300", "--ms-y",
+                                                      "100", "--opacity", "80"}},
+                                           OptionSet{"StretchWithoutStampIn24Bits",
+                                                     {"--stretch", "--no-stamp", "--depth", "24"}},
+                                           OptionSet{"FillAtNoOpacity", {"--fit=fill", "--opacity=0"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchTest, TakesThePicturesOfTheFolderInNameOrder) {
     // Extensions in any case; other files, hidden files and sub-folders are passed over.
@@ -85,8 +85,9 @@ TEST_F(BatchTest, TakesThePicturesOfTheFolderInNameOrder) {
 
     const CliRun run = batch({"--jobs", "1"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(run.errors, "[1/3] a.bmp -> " + output("a.bmp") + "\n" + "[2/3] b.BMP -> " + output("b.bmp") + "\n" +
-                              "[3/3] c.Bmp -> " + output("c.bmp") + "\n" + "made 3 of 3 splash screens\n");
+    EXPECT_EQ(run.errors, "[1/3] a.bmp -> " + output("a.bmp") + "\n" + "[2/3] b.BMP -> " + output("b.bmp") +
+                              "\n" + "[3/3] c.Bmp -> " + output("c.bmp") + "\n" +
+                              "made 3 of 3 splash screens\n");
     EXPECT_EQ(namesIn(outFolder()), (std::vector<std::string>{"a.bmp", "b.bmp", "c.bmp"}));
 }
 
@@ -96,7 +97,8 @@ TEST_F(BatchTest, RefusesASecondPictureForTheSameOutput) {
     writeBmpFile(input("b.jpg"), solidBitmap(64, 48, {1, 2, 3}));
     const CliRun run = batch({});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.errors.find("b.jpg: " + output("b.bmp") + " is already the output of B.bmp; rename one of them.\n"),
+    EXPECT_NE(run.errors.find("b.jpg: " + output("b.bmp") +
+                              " is already the output of B.bmp; rename one of them.\n"),
               std::string::npos)
         << run.errors;
     EXPECT_EQ(namesIn(outFolder()), std::vector<std::string>{"B.bmp"});
@@ -126,8 +128,9 @@ TEST_F(BatchTest, LeavesExistingOutputsAloneUnlessToldToOverwrite) {
 
     const CliRun kept = batch({});
     EXPECT_EQ(kept.exitCode, 1);
-    EXPECT_NE(kept.errors.find("a.bmp: " + output("a.bmp") + " already exists; give --overwrite to replace it.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        kept.errors.find("a.bmp: " + output("a.bmp") + " already exists; give --overwrite to replace it.\n"),
+        std::string::npos)
         << kept.errors;
     EXPECT_EQ(readFileBytes(output("a.bmp")), "keep me");
     expectSameFile(readFileBytes(output("b.bmp")), composed("b.bmp", {}), "b.bmp");
@@ -147,17 +150,20 @@ TEST_F(BatchTest, RefusesUnusableFoldersAndArguments) {
     addPicture("a.bmp", 64, 48);
     const Case cases[] = {
         {{"batch", folder.file("none"), outFolder()}, 1, "Cannot open folder " + folder.file("none") + ": "},
-        {{"batch", inFolder(), folder.file("file") + "/out", "--data", dataFolder()}, 1,
+        {{"batch", inFolder(), folder.file("file") + "/out", "--data", dataFolder()},
+         1,
          "Cannot create folder " + folder.file("file") + "/out: "},
         {{"batch", inFolder(), outFolder(), "--jobs", "0"}, 2, "--jobs must be at least 1"},
         {{"batch", inFolder()}, 2, "batch needs an input folder and an output folder"},
-        {{"batch", inFolder(), outFolder(), "--fit", "zoom"}, 2, "--fit must be stretch, fill or fit, not zoom"},
+        {{"batch", inFolder(), outFolder(), "--fit", "zoom"},
+         2,
+         "--fit must be stretch, fill or fit, not zoom"},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
         EXPECT_EQ(run.errors.rfind("velmora-cli: ", 0) == 0 ? run.errors.substr(13, c.message.size())
-                                                             : run.errors.substr(0, c.message.size()),
+                                                            : run.errors.substr(0, c.message.size()),
                   c.message);
     }
     EXPECT_FALSE(fs::exists(outFolder()));

@@ -38,7 +38,8 @@ protected:
 
     // What compose writes for one input with the same options.
     std::string composed(const std::string& name, const std::vector<std::string>& options) {
-        std::vector<std::string> arguments{"compose", input(name), folder.file("compose.bmp"), "--data", dataFolder()};
+        std::vector<std::string> arguments{"compose", input(name), folder.file("compose.bmp"), "--data",
+                                           dataFolder()};
         arguments.insert(arguments.end(), options.begin(), options.end());
         const CliRun run = runCli(arguments);
         EXPECT_EQ(run.exitCode, 0) << name << ": " << run.errors;

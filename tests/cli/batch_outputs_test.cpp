@@ -34,7 +34,8 @@ TEST_P(BatchIntoItsInput, IsAUsageErrorBeforeAnythingIsWritten) {
     if (c.outFolder == "IN/../in") outFolder = joinPath(joinPath(inFolder(), ".."), "in");
     if (c.linkAnInputIntoOut) {
         fs::create_directories(pathFromUtf8(outFolder));
-        fs::create_hard_link(pathFromUtf8(input("photo.bmp")), pathFromUtf8(joinPath(outFolder, "photo.bmp")));
+        fs::create_hard_link(pathFromUtf8(input("photo.bmp")),
+                             pathFromUtf8(joinPath(outFolder, "photo.bmp")));
     }
     const std::vector<std::string> before = namesIn(pathFromUtf8(outFolder));
 

@@ -20,8 +20,8 @@ struct CliRun {
 // /dev/stdout is one too), its standard error goes to errorDestination (a file, or a terminal's
 // device), which the run reads back afterwards. A run that has not ended after timeoutSeconds is
 // killed and fails the test, so a command that blocks cannot hang the suite.
-inline CliRun runCliWithErrorsAt(const std::vector<std::string>& arguments, const std::string& errorDestination,
-                                 int timeoutSeconds = 60) {
+inline CliRun runCliWithErrorsAt(const std::vector<std::string>& arguments,
+                                 const std::string& errorDestination, int timeoutSeconds = 60) {
     const ProgramRun program = runProgram(VELMORA_CLI_PATH, arguments, errorDestination, timeoutSeconds);
     CliRun run;
     if (program.timedOut)

@@ -1,8 +1,7 @@
 #include "cli/cli_runner.h"
 #include "splash/opacity_mix.h"
-#include "wizard/wizard_fixture.h"
 #include "support/case_names.h"
-
+#include "wizard/wizard_fixture.h"
 
 namespace velmora::testing {
 namespace {
@@ -63,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     Options, ComposeTest,
     ::testing::Values(ComposeCase{"Defaults", {}},
                       ComposeCase{"Positions", {"--x", "10", "--y", "300", "--ms-y", "100"}, 10, 300, 100},
-                      ComposeCase{"FullOpacityWithoutStamp", {"--opacity", "100", "--no-stamp"}, 0, 0, 0, 100, false},
+                      ComposeCase{
+                          "FullOpacityWithoutStamp", {"--opacity", "100", "--no-stamp"}, 0, 0, 0, 100, false},
                       ComposeCase{"NoOpacity", {"--opacity=0"}, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.description); });
 
@@ -75,7 +75,8 @@ TEST_P(ComposeOfPngOrJpeg, IsTheComposeOfTheBmpOfItsPixels) {
     const std::string sameAsBmp = folder.file("same.bmp");
     ASSERT_EQ(runCli({"convert", picture, sameAsBmp}).exitCode, 0);
 
-    const CliRun fromPicture = runCli({"compose", picture, folder.file("picture.bmp"), "--data", kStockPictures});
+    const CliRun fromPicture =
+        runCli({"compose", picture, folder.file("picture.bmp"), "--data", kStockPictures});
     const CliRun fromBmp = runCli({"compose", sameAsBmp, folder.file("bmp.bmp"), "--data", kStockPictures});
 
     ASSERT_EQ(fromPicture.exitCode, 0) << fromPicture.errors;
@@ -84,7 +85,9 @@ TEST_P(ComposeOfPngOrJpeg, IsTheComposeOfTheBmpOfItsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ComposeOfPngOrJpeg, ::testing::Values("rgb8_interlaced.png", "colour420.jpg"),
-                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+                         [](const auto& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
 
 class ComposeErrorsTest : public WizardTest {};
 
@@ -96,7 +99,8 @@ TEST_F(ComposeErrorsTest, LargePictureNeedsStretch) {
     EXPECT_NE(refused.errors.find("801 x 600"), std::string::npos) << refused.errors;
     EXPECT_FALSE(std::filesystem::exists(out));
 
-    const CliRun stretched = runCli({"compose", userPicture, out, "--data", kStockPictures, "--stretch", "--depth", "24"});
+    const CliRun stretched =
+        runCli({"compose", userPicture, out, "--data", kStockPictures, "--stretch", "--depth", "24"});
     EXPECT_EQ(stretched.exitCode, 0) << stretched.errors;
     EXPECT_EQ(std::filesystem::file_size(out), 54U + 800U * 600U * 3U);
 }
@@ -121,8 +125,9 @@ protected:
     }
 
     Bitmap composeAlone(const std::string& picture, const std::vector<std::string>& fitOptions) {
-        std::vector<std::string> arguments{"compose",    picture,   folder.file("out.bmp"), "--data", dataFolder(),
-                                           "--opacity", "0",       "--no-stamp",          "--depth", "24"};
+        std::vector<std::string> arguments{
+            "compose",   picture, folder.file("out.bmp"), "--data",  dataFolder(),
+            "--opacity", "0",     "--no-stamp",           "--depth", "24"};
         arguments.insert(arguments.end(), fitOptions.begin(), fitOptions.end());
         const CliRun run = runCli(arguments);
         EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -143,7 +148,9 @@ TEST_F(ComposeFitTest, FillKeepsTheHeightAndCropsBothSidesAlike) {
 TEST_F(ComposeFitTest, FitHalvesAndCentresOnTheBlankCanvas) {
     // Halved to 800 x 300, each pixel the mean of a 2 x 2 block rounded half up, drawn at (0, 150).
     const Bitmap canvas = composeAlone(widePicture, {"--fit", "fit"});
-    const auto mean = [](int a, int b, int c, int d) { return static_cast<std::uint8_t>((a + b + c + d + 2) / 4); };
+    const auto mean = [](int a, int b, int c, int d) {
+        return static_cast<std::uint8_t>((a + b + c + d + 2) / 4);
+    };
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) {
             Rgb expected = kBlankColour;
@@ -165,8 +172,7 @@ TEST_F(ComposeFitTest, StretchIsTheWizardsStretchUnderBothNames) {
     // Every other column of the 1600-wide picture, rows as they are (nearest pixel, no averaging).
     const Bitmap canvas = composeAlone(widePicture, {"--fit", "stretch"});
     for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x)
-            ASSERT_EQ(canvas.colourAt(x, y), widePixel(2 * x, y)) << x << "," << y;
+        for (int x = 0; x < 800; ++x) ASSERT_EQ(canvas.colourAt(x, y), widePixel(2 * x, y)) << x << "," << y;
     EXPECT_EQ(composeAlone(widePicture, {"--stretch"}), canvas);
 }
 
@@ -179,7 +185,8 @@ TEST_F(ComposeFitTest, PicturesThatFitAreCentredWhateverTheFit) {
 TEST_F(ComposeFitTest, RefusesUnknownOrContradictoryFits) {
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"--fit", "crop"}, {"--fit", "fill", "--stretch"}, {"--fit"}}) {
-        std::vector<std::string> arguments{"compose", widePicture, folder.file("out.bmp"), "--data", dataFolder()};
+        std::vector<std::string> arguments{"compose", widePicture, folder.file("out.bmp"), "--data",
+                                           dataFolder()};
         arguments.insert(arguments.end(), options.begin(), options.end());
         const CliRun run = runCli(arguments);
         EXPECT_EQ(run.exitCode, 2) << options.front();
@@ -196,9 +203,11 @@ TEST_F(ComposeErrorsTest, FailuresPrintTheProgramsMessage) {
         std::string message;
     };
     const Case cases[] = {
-        {{"compose", userPicture, out, "--data", folder.file("none")}, 1,
+        {{"compose", userPicture, out, "--data", folder.file("none")},
+         1,
          "Cannot open file " + joinPath(folder.file("none"), "empty_pic.bmp") + ".\n"},
-        {{"compose", folder.file("none.bmp"), out, "--data", dataFolder()}, 1,
+        {{"compose", folder.file("none.bmp"), out, "--data", dataFolder()},
+         1,
          "Cannot open file " + folder.file("none.bmp") + ".\n"},
         {{"compose", userPicture, out, "--opacity", "101"}, 2, ""},
         {{"compose", userPicture, out, "--x", "ten"}, 2, ""},
@@ -223,13 +232,14 @@ TEST_F(ComposeErrorsTest, BlendMixesEveryByteAsTheWizard) {
     Bitmap snapshot = solidBitmap(37, 5, {250, 3, 128});
     writeBmpFile(folder.file("fitted.bmp"), fitted);
     writeBmpFile(folder.file("snapshot.bmp"), snapshot);
-    const CliRun run = runCli({"blend", folder.file("fitted.bmp"), folder.file("snapshot.bmp"), folder.file("out.bmp"),
-                               "--opacity", "37"});
+    const CliRun run = runCli({"blend", folder.file("fitted.bmp"), folder.file("snapshot.bmp"),
+                               folder.file("out.bmp"), "--opacity", "37"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const Bitmap mixed = readBmpFile(folder.file("out.bmp"));
     for (int y = 0; y < 5; ++y)
         for (int i = 0; i < 37 * 3; ++i)
-            ASSERT_EQ(mixed.scanLine(y)[i], mixByte(fitted.scanLine(y)[i], snapshot.scanLine(y)[i], 37)) << y << ", " << i;
+            ASSERT_EQ(mixed.scanLine(y)[i], mixByte(fitted.scanLine(y)[i], snapshot.scanLine(y)[i], 37))
+                << y << ", " << i;
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/picture.h"
 #include "support/bmp_file_builder.h"
+#include "support/case_names.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
-#include "support/case_names.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,14 +18,14 @@ namespace {
 
 using velmora::testing::PrintTo;
 
+using testing::asString;
 using testing::CliRun;
 using testing::makeBmp;
+using testing::namesIn;
 using testing::patternBitmap;
 using testing::readBmpFile;
-using testing::runCli;
-using testing::asString;
-using testing::namesIn;
 using testing::readFileBytes;
+using testing::runCli;
 using testing::TemporaryFolder;
 using testing::writeBmpFile;
 using testing::writeFileBytes;
@@ -33,7 +33,7 @@ using testing::writeFileBytes;
 const std::filesystem::path kCorpus = std::filesystem::path(VELMORA_TEST_DATA_DIR) / "bmpsuite";
 
 class ConvertCommand : public ::testing::Test {
-  protected:
+protected:
     TemporaryFolder folder;
 };
 
@@ -184,7 +184,8 @@ TEST_F(ConvertCommand, SixteenBitsKeepPaletteAndHeaderFormLikeTheSavedSplashScre
 TEST_F(ConvertCommand, SixteenBitsClearTheUnusedTopBitOfASixteenBitSource) {
     // 2 x 1, 16 bits 5-5-5 without masks: 0xFFFF (white, bit 15 set) and 0x9234 (bit 15 set).
     const std::string input = folder.file("top-bit.bmp");
-    writeFileBytes(input, asString(makeBmp({.width = 2, .bitsPerPixel = 16, .pixels = {0xFF, 0xFF, 0x34, 0x92}})));
+    writeFileBytes(input,
+                   asString(makeBmp({.width = 2, .bitsPerPixel = 16, .pixels = {0xFF, 0xFF, 0x34, 0x92}})));
     const std::string output = folder.file("out.bmp");
 
     const CliRun run = runCli({"convert", input, output, "--depth", "16"});

@@ -17,15 +17,19 @@ const std::string kPictures = std::string(VELMORA_TEST_DATA_DIR) + "/pictures/";
 
 TEST_F(BatchTest, MakesNothingOfADamagedPictureThatFollowsAGoodOne) {
     // Name order, one worker: each damaged file comes right after a good one of its kind.
-    const std::vector<std::string> damaged{
-        "damaged_uncoded_headers_then_eoi.jpg", "damaged_uncoded_only_y_scan.jpg",
-        "damaged_uncoded_only_y_dc_scan.jpg",   "damaged_cut_with_eoi_baseline.jpg",
-        "damaged_cut_with_eoi_progressive.jpg", "damaged_frame_taller_than_data_baseline.jpg",
-        "damaged_frame_taller_than_data_progressive.jpg", "damaged_palette_index_past_plte.png"};
+    const std::vector<std::string> damaged{"damaged_uncoded_headers_then_eoi.jpg",
+                                           "damaged_uncoded_only_y_scan.jpg",
+                                           "damaged_uncoded_only_y_dc_scan.jpg",
+                                           "damaged_cut_with_eoi_baseline.jpg",
+                                           "damaged_cut_with_eoi_progressive.jpg",
+                                           "damaged_frame_taller_than_data_baseline.jpg",
+                                           "damaged_frame_taller_than_data_progressive.jpg",
+                                           "damaged_palette_index_past_plte.png"};
     std::vector<std::string> good;
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         const std::string prefix = std::to_string(i) + "-";
-        const std::string goodOne = fs::path(damaged[i]).extension() == ".png" ? "palette4_transparent.png" : "sampling_2x1.jpg";
+        const std::string goodOne =
+            fs::path(damaged[i]).extension() == ".png" ? "palette4_transparent.png" : "sampling_2x1.jpg";
         fs::copy_file(kPictures + goodOne, input(prefix + "a" + fs::path(goodOne).extension().string()));
         fs::copy_file(kPictures + damaged[i], input(prefix + "b-" + damaged[i]));
         good.push_back(prefix + "a.bmp");

@@ -88,7 +88,8 @@ TEST(OddOutputs, StandardOutputTakesTheFile) {
             if (::symlink("/proc/self/fd/1", "/dev/stdout") != 0) return std::string("symlink /dev/stdout");
         }
         const CliRun run = runCli({"convert", folder.file("in.bmp"), "/dev/stdout"}, 20);
-        return "exit " + std::to_string(run.exitCode) + (run.out == reference ? ", the file on the pipe" : ", not the file") +
+        return "exit " + std::to_string(run.exitCode) +
+               (run.out == reference ? ", the file on the pipe" : ", not the file") +
                (std::filesystem::is_symlink("/dev/stdout") ? ", link kept" : ", link replaced");
     });
 
@@ -112,7 +113,8 @@ TEST(OddOutputs, DevNullAsRootStaysTheNullDevice) {
         struct stat after {};
         ::lstat("/dev/null", &after);
         const bool stillNull = S_ISCHR(after.st_mode) && after.st_rdev == makedev(1, 3);
-        return "exit " + std::to_string(run.exitCode) + (stillNull ? ", still the null device" : ", replaced");
+        return "exit " + std::to_string(run.exitCode) +
+               (stillNull ? ", still the null device" : ", replaced");
     });
 
     EXPECT_EQ(outcome, "exit 0, still the null device");

@@ -62,8 +62,9 @@ TEST_P(Redirected, OutputGoesWhereTheShellSentIt) {
     writeFileBytes(log, c.logBefore);
     const ino_t inode = statusOf(log).st_ino;
 
-    const ProgramRun run = runProgram("/bin/sh", {"-c", c.script, "sh", VELMORA_CLI_PATH, folder.file("in.bmp"), log},
-                                      folder.file("errors.txt"), 20);
+    const ProgramRun run =
+        runProgram("/bin/sh", {"-c", c.script, "sh", VELMORA_CLI_PATH, folder.file("in.bmp"), log},
+                   folder.file("errors.txt"), 20);
 
     EXPECT_EQ(run.exitCode, 0) << readFileBytes(folder.file("errors.txt"));
     const std::string expected = c.expectedBeforePicture + picture + c.expectedAfterPicture;
@@ -75,15 +76,20 @@ TEST_P(Redirected, OutputGoesWhereTheShellSentIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Redirected,
-    ::testing::Values(
-        RedirectCase{"AppendedThroughDevStdout", "\"$1\" convert \"$2\" /dev/stdout >> \"$3\"", "old log\n", "old log\n", ""},
-        RedirectCase{"BetweenTwoLinesOfAGroup", "{ echo start; \"$1\" convert \"$2\" /dev/stdout; echo end; } >> \"$3\"",
-                     "old log\n", "old log\nstart\n", "end\n"},
-        RedirectCase{"AppendedThroughDevFd", "\"$1\" convert \"$2\" /dev/fd/1 >> \"$3\"", "old log\n", "old log\n", ""},
-        RedirectCase{"AppendedThroughProcSelfFd", "\"$1\" convert \"$2\" /proc/self/fd/1 >> \"$3\"", "old log\n",
-                     "old log\n", ""},
-        RedirectCase{"AppendedThroughDevStderr", "\"$1\" convert \"$2\" /dev/stderr 2>> \"$3\"", "old log\n", "old log\n", ""},
-        RedirectCase{"TruncatingRedirection", "\"$1\" convert \"$2\" /dev/stdout > \"$3\"", "old log\n", "", ""}),
+    ::testing::Values(RedirectCase{"AppendedThroughDevStdout", "\"$1\" convert \"$2\" /dev/stdout >> \"$3\"",
+                                   "old log\n", "old log\n", ""},
+                      RedirectCase{"BetweenTwoLinesOfAGroup",
+                                   "{ echo start; \"$1\" convert \"$2\" /dev/stdout; echo end; } >> \"$3\"",
+                                   "old log\n", "old log\nstart\n", "end\n"},
+                      RedirectCase{"AppendedThroughDevFd", "\"$1\" convert \"$2\" /dev/fd/1 >> \"$3\"",
+                                   "old log\n", "old log\n", ""},
+                      RedirectCase{"AppendedThroughProcSelfFd",
+                                   "\"$1\" convert \"$2\" /proc/self/fd/1 >> \"$3\"", "old log\n",
+                                   "old log\n", ""},
+                      RedirectCase{"AppendedThroughDevStderr", "\"$1\" convert \"$2\" /dev/stderr 2>> \"$3\"",
+                                   "old log\n", "old log\n", ""},
+                      RedirectCase{"TruncatingRedirection", "\"$1\" convert \"$2\" /dev/stdout > \"$3\"",
+                                   "old log\n", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Under `ulimit -f` the save fails like any other: message, exit status 1, the old file whole
@@ -133,7 +139,8 @@ TEST_P(UnderFileSizeLimit, SaveFailsWithTheMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnderFileSizeLimit,
-                         ::testing::Values(LimitCase{"Replaced", false}, LimitCase{"RewrittenInPlaceAsNobody", true}),
+                         ::testing::Values(LimitCase{"Replaced", false},
+                                           LimitCase{"RewrittenInPlaceAsNobody", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // velmora-cli started with its standard error in a file; the process's id, to signal it.
@@ -181,7 +188,8 @@ TEST_P(InterruptedBatch, SaysHowFarItGotAndLeavesNoTemporaryFile) {
     const pid_t batch = startCli(batchArguments({"--jobs", "2"}), errors);
     ASSERT_GT(batch, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (readFileBytes(errors).find(" -> ") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    while (readFileBytes(errors).find(" -> ") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ::kill(batch, GetParam().signalNumber);
     int status = 0;
@@ -195,7 +203,8 @@ TEST_P(InterruptedBatch, SaysHowFarItGotAndLeavesNoTemporaryFile) {
     EXPECT_EQ(lines.back(), "interrupted: made " + std::to_string(made) + " of " + std::to_string(kPictures) +
                                 " splash screens");
     const std::vector<std::string> outputs = namesIn(outFolder());
-    for (const std::string& name : outputs) EXPECT_NE(name.front(), '.') << "a temporary file was left: " << name;
+    for (const std::string& name : outputs)
+        EXPECT_NE(name.front(), '.') << "a temporary file was left: " << name;
     // A file finished by the other worker in the instant of the interruption may not be counted.
     EXPECT_GE(outputs.size(), made);
     EXPECT_LE(outputs.size(), made + 2);
@@ -221,14 +230,16 @@ TEST_F(BatchTest, TwoBatchesAtOnceMakeEachOutputOnce) {
     std::size_t refused = 0;
     for (const CliRun* run : {&first, &second}) {
         for (const std::string& line : linesOf(run->errors)) {
-            if (const std::size_t arrow = line.find(" -> "); arrow != std::string::npos) ++madeBy[line.substr(arrow + 4)];
+            if (const std::size_t arrow = line.find(" -> "); arrow != std::string::npos)
+                ++madeBy[line.substr(arrow + 4)];
             refused += line.ends_with(" already exists; give --overwrite to replace it.");
         }
     }
     EXPECT_EQ(madeBy.size(), static_cast<std::size_t>(kPictures)) << first.errors << second.errors;
     for (const auto& [output, times] : madeBy) EXPECT_EQ(times, 1) << output << " was written by both";
     EXPECT_EQ(refused, static_cast<std::size_t>(kPictures));
-    EXPECT_EQ(namesIn(outFolder()).size(), static_cast<std::size_t>(kPictures)) << "a temporary file was left";
+    EXPECT_EQ(namesIn(outFolder()).size(), static_cast<std::size_t>(kPictures))
+        << "a temporary file was left";
 }
 
 // What a SIGKILL leaves (".vmr" and six letters, hidden, without a picture's extension) is
@@ -238,7 +249,8 @@ TEST_F(BatchTest, LeftoverTemporaryFileIsNoPicture) {
     addPicture(".vmrAb12Cd", 640, 480);
 
     const CliRun run = batch({});
-    const CliRun compose = runCli({"compose", input(".vmrAb12Cd"), folder.file("out.bmp"), "--data", dataFolder()});
+    const CliRun compose =
+        runCli({"compose", input(".vmrAb12Cd"), folder.file("out.bmp"), "--data", dataFolder()});
 
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(namesIn(outFolder()), std::vector<std::string>{"photo.bmp"});

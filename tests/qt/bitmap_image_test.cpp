@@ -54,7 +54,8 @@ TEST(ScreenImageTest, ShowsEveryPixelOfTheCanvasAndFollowsItsSize) {
         copyToScreenImage(bitmap, screen);
         ASSERT_EQ(screen.size(), QSize(width, height));
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) EXPECT_EQ(screen.pixel(x, y), qRgb(200 - x, y * 70, x * 40)) << x << ", " << y;
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(screen.pixel(x, y), qRgb(200 - x, y * 70, x * 40)) << x << ", " << y;
     }
 }
 

@@ -9,10 +9,10 @@
 #include "platform/controls/spin_edit.h"
 #include "qt/form_window.h"
 #include "qt/qt_fixture.h"
-#include "support/test_pictures.h"
 #include "qt/qt_printers.h"
-#include "support/headless_application.h"
 #include "support/case_names.h"
+#include "support/headless_application.h"
+#include "support/test_pictures.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -116,7 +116,8 @@ protected:
             positions.push_back(static_cast<ScrollBar&>(sender).position());
             if (onScroll) onScroll();
         });
-        handlers.add("SpinEdit1Change", [this](Control& sender) { texts.push_back(static_cast<SpinEdit&>(sender).text()); });
+        handlers.add("SpinEdit1Change",
+                     [this](Control& sender) { texts.push_back(static_cast<SpinEdit&>(sender).text()); });
         form = std::make_unique<LayoutForm>(kEveryKind, handlers);
         window = std::make_unique<FormWindow>(application, *form, nullptr);
         form->Show();
@@ -155,8 +156,8 @@ QRect scrollBarPart(QScrollBar& bar, QStyle::SubControl part) {
 }
 
 void sendMouse(QWidget& widget, QEvent::Type type, QPoint where, Qt::MouseButtons held) {
-    QMouseEvent event(type, where, widget.mapToGlobal(where), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      held, Qt::NoModifier);
+    QMouseEvent event(type, where, widget.mapToGlobal(where),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(&widget, &event);
 }
 
@@ -224,8 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScrollGesture{"RightArrow", [](QScrollBar& bar) { clickPart(bar, QStyle::SC_ScrollBarAddLine); }, 6},
         ScrollGesture{"LeftArrow", [](QScrollBar& bar) { clickPart(bar, QStyle::SC_ScrollBarSubLine); }, 4},
-        ScrollGesture{"TroughRightOfThumb", [](QScrollBar& bar) { clickPart(bar, QStyle::SC_ScrollBarAddPage); }, 6},
-        ScrollGesture{"TroughLeftOfThumb", [](QScrollBar& bar) { clickPart(bar, QStyle::SC_ScrollBarSubPage); }, 4},
+        ScrollGesture{"TroughRightOfThumb",
+                      [](QScrollBar& bar) { clickPart(bar, QStyle::SC_ScrollBarAddPage); }, 6},
+        ScrollGesture{"TroughLeftOfThumb",
+                      [](QScrollBar& bar) { clickPart(bar, QStyle::SC_ScrollBarSubPage); }, 4},
         ScrollGesture{"RightKey", [](QScrollBar& bar) { QTest::keyClick(&bar, Qt::Key_Right); }, 6},
         // Up steps left and Down right, as on Windows (Qt alone would do the opposite).
         ScrollGesture{"UpKey", [](QScrollBar& bar) { QTest::keyClick(&bar, Qt::Key_Up); }, 4},

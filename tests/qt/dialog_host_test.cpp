@@ -1,10 +1,10 @@
 #include "qt/picture_preview.h"
 #include "qt/qt_dialog_host.h"
+#include "qt/qt_printers.h"
 #include "support/bmp_file_builder.h"
+#include "support/case_names.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
-#include "qt/qt_printers.h"
-#include "support/case_names.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,10 +14,10 @@
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -78,7 +78,8 @@ TEST_P(QuestionBoxTest, AnswersWithTheButtonTheUserChose) {
         defaultButton = box.defaultButton()->text();
         GetParam().give(box);
     });
-    EXPECT_EQ(host.askQuestion("Confirm", "Picture size > 800x600 ! Do you want to stretch it?", GetParam().buttons),
+    EXPECT_EQ(host.askQuestion("Confirm", "Picture size > 800x600 ! Do you want to stretch it?",
+                               GetParam().buttons),
               GetParam().result);
     EXPECT_EQ(caption, QStringLiteral("Confirm"));
     EXPECT_EQ(icon, QMessageBox::Question);
@@ -137,7 +138,9 @@ TEST_P(MessageBoxTest, ShowsTheTextPlainUnderTheCaptionWithOneOkButton) {
 INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxTest,
                          ::testing::Values(Box{"Message", &QtDialogHost::showMessage, QMessageBox::NoIcon},
                                            Box{"Error", &QtDialogHost::showError, QMessageBox::Critical}),
-                         [](const ::testing::TestParamInfo<Box>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Box>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Boxes come up over the window in front, modal to the whole program, with their outer frame
 // centred on the screen.
@@ -154,24 +157,27 @@ TEST(BoxPlacementTest, BoxBelongsToTheModalWindowInFrontAndIsCentredOnTheScreen)
         owner = box.parentWidget();
         modality = box.windowModality();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        centred = QTest::qWaitFor([&] {
-            outer = box.frameGeometry();
-            return outer.x() == (screen.width() - outer.width()) / 2 &&
-                   outer.y() == (screen.height() - outer.height()) / 2;
-        }, 5000);
+        centred = QTest::qWaitFor(
+            [&] {
+                outer = box.frameGeometry();
+                return outer.x() == (screen.width() - outer.width()) / 2 &&
+                       outer.y() == (screen.height() - outer.height()) / 2;
+            },
+            5000);
         QTest::keyClick(&box, Qt::Key_Return);
     });
     QtDialogHost().showError("Velmora", "Stream read error.");
     EXPECT_EQ(owner, &wizard);
     EXPECT_EQ(modality, Qt::ApplicationModal);
-    EXPECT_TRUE(centred) << "outer frame at " << outer.x() << ", " << outer.y() << ", " << outer.width() << " x "
-                         << outer.height();
+    EXPECT_TRUE(centred) << "outer frame at " << outer.x() << ", " << outer.y() << ", " << outer.width()
+                         << " x " << outer.height();
 }
 
 // "Cannot create file" with a 250-character path: the text wraps inside the box, and all of it
 // is there, extension and full stop included.
 TEST(BoxPlacementTest, LongPathWrapsInsideTheBoxAndIsShownWhole) {
-    const QString path = QStringLiteral("/home/user/") + QString(228, QLatin1Char('a')) + QStringLiteral("/splash.bmp");
+    const QString path =
+        QStringLiteral("/home/user/") + QString(228, QLatin1Char('a')) + QStringLiteral("/splash.bmp");
     ASSERT_EQ(path.size(), 250);
     const QString message = QStringLiteral("Cannot create file ") + path + QLatin1Char('.');
     QString shownText;
@@ -185,8 +191,9 @@ TEST(BoxPlacementTest, LongPathWrapsInsideTheBoxAndIsShownWhole) {
         ASSERT_NE(label, nullptr);
         shownText = label->text();
         labelRight = label->geometry().right();
-        const QRect needed = QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 100000),
-                                                                     Qt::TextWordWrap, label->text());
+        const QRect needed =
+            QFontMetrics(label->font())
+                .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text());
         textWidth = needed.width();
         textHeight = needed.height();
         lineHeight = QFontMetrics(label->font()).lineSpacing();
@@ -211,7 +218,8 @@ protected:
     [[nodiscard]] std::string picture() const { return folder.file("sunset.bmp"); }
 
     static PicturePreview& previewOf(QFileDialog& dialog) {
-        auto* preview = dynamic_cast<PicturePreview*>(dialog.findChild<QWidget*>(QStringLiteral("picturePreview")));
+        auto* preview =
+            dynamic_cast<PicturePreview*>(dialog.findChild<QWidget*>(QStringLiteral("picturePreview")));
         if (preview == nullptr) throw std::logic_error("the dialog has no preview pane");
         return *preview;
     }
@@ -273,7 +281,8 @@ TEST_F(FileDialogTest, PreviewRefusesAHugeDeclaredPictureFromItsHeader) {
 }
 
 TEST_F(FileDialogTest, OpenDialogOffersBitmapsFirstThenAllPictures) {
-    const std::string filter = "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg";
+    const std::string filter =
+        "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg";
     QStringList shown;
     QStringList patternsAtStart;
     QStringList patternsOfAllPictures;
@@ -295,7 +304,8 @@ TEST_F(FileDialogTest, OpenDialogOffersBitmapsFirstThenAllPictures) {
 
 TEST_F(FileDialogTest, PreviewShowsPngAndJpegPictures) {
     PicturePreview preview(nullptr);
-    for (const auto& [name, size] : {std::pair{"rgb8_interlaced.png", "11 x 9"}, std::pair{"grey.jpg", "35 x 21"}}) {
+    for (const auto& [name, size] :
+         {std::pair{"rgb8_interlaced.png", "11 x 9"}, std::pair{"grey.jpg", "35 x 21"}}) {
         preview.showFile(QString::fromStdString(fixturePicture(name)));
         EXPECT_EQ(preview.sizeText(), QString::fromLatin1(size)) << name;
         EXPECT_TRUE(preview.largerButton().isEnabled()) << name;
@@ -304,7 +314,8 @@ TEST_F(FileDialogTest, PreviewShowsPngAndJpegPictures) {
 
 TEST_F(FileDialogTest, OpenDialogTakesATypedNameOfAFileThatDoesNotExist) {
     whenShown<QFileDialog>([&](QFileDialog& dialog) { type(dialog, QStringLiteral("missing.bmp")); });
-    const auto chosen = host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", folder.path().string(), ""});
+    const auto chosen =
+        host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", folder.path().string(), ""});
     EXPECT_EQ(chosen, folder.file("missing.bmp"));
 }
 

@@ -1,12 +1,12 @@
 #include "app/main_form.h"
+#include "platform/controls/form.h"
 #include "platform/platform_error.h"
 #include "qt/form_window.h"
-#include "platform/controls/form.h"
 #include "qt/qt_fixture.h"
-#include "support/temporary_folder.h"
-#include "wizard/stepform.h"
 #include "qt/qt_printers.h"
 #include "support/headless_application.h"
+#include "support/temporary_folder.h"
+#include "wizard/stepform.h"
 
 #include <QApplication>
 #include <QMoveEvent>
@@ -197,7 +197,8 @@ TEST_F(TwoFormsTest, BoxCentredOverTheMainWindowAtFirstKeepsItsPlaceAfterwards) 
     box->Show();
     const QRect main = mainWindow.frameGeometry();
     const QRect outer = boxWindow.frameGeometry();
-    const PixelPoint centred = centredOver({main.x(), main.y(), main.width(), main.height()}, outer.width(), outer.height());
+    const PixelPoint centred =
+        centredOver({main.x(), main.y(), main.width(), main.height()}, outer.width(), outer.height());
     EXPECT_EQ(boxWindow.pos(), QPoint(centred.x, centred.y));
     EXPECT_EQ(box->left(), centred.x);
 
@@ -234,7 +235,9 @@ TEST_F(TwoFormsTest, ActivationSeesTheMaximizedClientArea) {
     auto* mainForm = createForm<MaximizedMainTestForm>();
     FormWindow mainWindow(application, *mainForm, nullptr);
     QSize atActivation;
-    mainForm->OnActivate = [&](Control&) { atActivation = QSize(mainForm->clientWidth(), mainForm->clientHeight()); };
+    mainForm->OnActivate = [&](Control&) {
+        atActivation = QSize(mainForm->clientWidth(), mainForm->clientHeight());
+    };
 
     mainForm->Show();
     mainForm->activate();
@@ -264,8 +267,9 @@ TEST_F(TwoFormsTest, MaximizedMainWindowOffersNothingUnderItsModalWindowAndStays
     wizard->ShowModal();
 
     EXPECT_TRUE(flagsUnderWizard.testFlag(Qt::CustomizeWindowHint));
-    for (const Qt::WindowType offered : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
-                                         Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+    for (const Qt::WindowType offered :
+         {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+          Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
         EXPECT_FALSE(flagsUnderWizard.testFlag(offered)) << std::hex << offered;
     EXPECT_TRUE(maximizedAgain);
     EXPECT_EQ(mainWindow.windowFlags(), ownFlags);

@@ -3,9 +3,9 @@
 #include "qt/form_window.h"
 #include "qt/layout_font.h"
 #include "qt/qt_fixture.h"
+#include "qt/qt_printers.h"
 #include "qt/view_style.h"
 #include "wizard/stepform.h"
-#include "qt/qt_printers.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -46,7 +46,8 @@ TEST_F(LayoutFontTest, EveryCaptionFitsItsLabelWithoutCondensing) {
         const Label& control = Form2->descendant<Label>(label->objectName().toStdString());
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_EQ(label->font().family(), QStringLiteral("MS Sans Serif"));
-        EXPECT_TRUE(label->font().stretch() == QFont::AnyStretch || label->font().stretch() == QFont::Unstretched);
+        EXPECT_TRUE(label->font().stretch() == QFont::AnyStretch ||
+                    label->font().stretch() == QFont::Unstretched);
         EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), control.width());
         EXPECT_EQ(label->width(), control.width());
     }
@@ -81,7 +82,8 @@ void expectEveryLineFits(const QPlainTextEdit& memo) {
         QTextLayout layout(block.text(), memo.font());
         layout.setTextOption(option);
         layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(width);
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
         layout.endLayout();
         EXPECT_LE(layout.lineCount(), 1) << block.text().toStdString();
     }
@@ -97,7 +99,8 @@ TEST_F(LayoutFontTest, MemoLinesFitWithoutWrapping) {
     FormWindow informationBox(application, *Form3, nullptr);
     informationBox.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&informationBox));
-    for (const QWidget* window : {static_cast<QWidget*>(wizard.get()), static_cast<QWidget*>(&informationBox)}) {
+    for (const QWidget* window :
+         {static_cast<QWidget*>(wizard.get()), static_cast<QWidget*>(&informationBox)}) {
         const auto* memo = window->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
         ASSERT_NE(memo, nullptr);
         SCOPED_TRACE(window->windowTitle().toStdString());

@@ -2,8 +2,8 @@
 #include "platform/controls/image.h"
 #include "qt/main_window.h"
 #include "qt/qt_fixture.h"
-#include "support/test_pictures.h"
 #include "qt/qt_printers.h"
+#include "support/test_pictures.h"
 
 #include <QImage>
 #include <QTest>
@@ -89,8 +89,8 @@ TEST_F(MainWindowTest, RefreshShowsPixelsWrittenThroughScanLines) {
     // The mix writes rows in place, which the picture does not notice; it asks for a repaint.
     const auto row = canvas.picture().bitmap().scanLine(246);
     for (std::size_t i = 0; i < row.size(); i += 3) {
-        row[i] = 255;     // blue
-        row[i + 1] = 0;   // green
+        row[i] = 255;   // blue
+        row[i + 1] = 0; // green
     }
     canvas.Refresh();
     EXPECT_EQ(shown().pixel(500, 300), qRgb(0, 0, 255));

@@ -4,9 +4,9 @@
 #include "platform/application/desktop.h"
 #include "platform/controls/form.h"
 #include "platform/controls/layout_loader.h"
-#include "support/scripted_dialog_host.h"
 #include "qt/qt_event_loop.h"
 #include "support/headless_application.h"
+#include "support/scripted_dialog_host.h"
 
 #include <gtest/gtest.h>
 

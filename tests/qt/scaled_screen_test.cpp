@@ -10,10 +10,10 @@
 #include "qt/form_window.h"
 #include "qt/main_window.h"
 #include "qt/qt_fixture.h"
+#include "qt/qt_printers.h"
 #include "qt/view_style.h"
 #include "support/test_pictures.h"
 #include "wizard/stepform.h"
-#include "qt/qt_printers.h"
 
 #include <QAbstractButton>
 #include <QFontDatabase>
@@ -31,14 +31,17 @@ namespace velmora::testing {
 namespace {
 
 Rect onScreen(const ScreenScale& scale, const QRect& layout) {
-    return scale.toScreen(Rect{layout.left(), layout.top(), layout.left() + layout.width(), layout.top() + layout.height()});
+    return scale.toScreen(
+        Rect{layout.left(), layout.top(), layout.left() + layout.width(), layout.top() + layout.height()});
 }
 
 bool overlap(const Rect& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-QRect layoutRect(const Control& control) { return {control.left(), control.top(), control.width(), control.height()}; }
+QRect layoutRect(const Control& control) {
+    return {control.left(), control.top(), control.width(), control.height()};
+}
 
 class ScaledScreenTest : public QtFixture {
 protected:
@@ -85,7 +88,8 @@ TEST_F(ScaledScreenTest, EveryCaptionFitsItsScaledLabel) {
             if (scale.unscaled()) {
                 EXPECT_EQ(label->geometry(), layoutRect(control));
             }
-            const double textWidth = QFontMetricsF(label->font(), label).horizontalAdvance(label->text()) * scale.factor();
+            const double textWidth =
+                QFontMetricsF(label->font(), label).horizontalAdvance(label->text()) * scale.factor();
             EXPECT_LE(std::ceil(textWidth - 0.01), shown.right - shown.left);
             ++captions;
         }
@@ -122,8 +126,9 @@ TEST_F(ScaledScreenTest, NoControlsOverlapThatDoNotInTheLayout) {
                 const auto* viewA = window->findChild<QWidget*>(QString::fromStdString(a.name()));
                 const auto* viewB = window->findChild<QWidget*>(QString::fromStdString(b.name()));
                 if (viewA == nullptr || viewB == nullptr) continue;
-                if (overlap(scale.toScreen(Rect{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()}),
-                            scale.toScreen(Rect{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()})))
+                if (overlap(
+                        scale.toScreen(Rect{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()}),
+                        scale.toScreen(Rect{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()})))
                     continue;
                 EXPECT_FALSE(overlap(onScreen(scale, viewA->geometry()), onScreen(scale, viewB->geometry())))
                     << a.name() << " and " << b.name() << " at " << scale.dpi() << " dpi";
@@ -169,10 +174,12 @@ TEST(ScaledCanvasTest, PicturePixelsComeOutAsSolidBlocks) {
     const auto colourOf = [](const Rgb& rgb) { return qRgb(rgb.red, rgb.green, rgb.blue); };
     if (scale.wholeFactor()) {
         const int f = scale.dpi() / ScreenScale::kLayoutDpi;
-        for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {0, 1}, {399, 299}, {400, 300}, {799, 599}, {123, 456}})
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, {1, 0}, {0, 1}, {399, 299}, {400, 300}, {799, 599}, {123, 456}})
             for (int dy = 0; dy < f; ++dy)
                 for (int dx = 0; dx < f; ++dx)
-                    ASSERT_EQ(screen.pixel(shown.left + x * f + dx, shown.top + y * f + dy), colourOf(picture.colourAt(x, y)))
+                    ASSERT_EQ(screen.pixel(shown.left + x * f + dx, shown.top + y * f + dy),
+                              colourOf(picture.colourAt(x, y)))
                         << "picture pixel " << x << ", " << y;
     } else {
         // Every screen pixel of a row takes its colour from the picture pixel under it or a neighbour.

@@ -1,7 +1,7 @@
 #include "splash/canvas_fitting.h"
 
-#include "support/test_pictures.h"
 #include "support/case_names.h"
+#include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,8 @@ TEST_P(CentreOnCanvasTest, HalvesTheFreeSpaceDroppingTheRemainder) {
     ASSERT_TRUE(fitsOnCanvas(picture));
     centreOnCanvas(canvas, picture);
     EXPECT_EQ(canvas.colourAt(c.left, c.top), picture.colourAt(0, 0));
-    EXPECT_EQ(canvas.colourAt(c.left + c.width - 1, c.top + c.height - 1), picture.colourAt(c.width - 1, c.height - 1));
+    EXPECT_EQ(canvas.colourAt(c.left + c.width - 1, c.top + c.height - 1),
+              picture.colourAt(c.width - 1, c.height - 1));
     if (c.left > 0) {
         EXPECT_EQ(canvas.colourAt(c.left - 1, c.top), kBlank);
     }
@@ -42,8 +43,10 @@ TEST_P(CentreOnCanvasTest, HalvesTheFreeSpaceDroppingTheRemainder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CentreOnCanvasTest,
-                         ::testing::Values(Centring{"640x480", 640, 480, 80, 60}, Centring{"641x481", 641, 481, 79, 59},
-                                           Centring{"800x600", 800, 600, 0, 0}, Centring{"300x600", 300, 600, 250, 0}),
+                         ::testing::Values(Centring{"640x480", 640, 480, 80, 60},
+                                           Centring{"641x481", 641, 481, 79, 59},
+                                           Centring{"800x600", 800, 600, 0, 0},
+                                           Centring{"300x600", 300, 600, 250, 0}),
                          [](const auto& info) { return std::string(info.param.description); });
 
 TEST(FitsOnCanvasTest, AnySideLongerThanTheCanvasAsks) {

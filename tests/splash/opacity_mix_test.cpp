@@ -46,7 +46,7 @@ struct WorkedByte {
 // The last three are halves where the extended steps land on either side of the exact value;
 // double precision would give 127 for the first of them.
 constexpr WorkedByte kWorkedBytes[] = {
-    {200, 0, 30, 140}, {0, 200, 30, 60}, {17, 200, 30, 72}, {128, 0, 70, 38}, {255, 0, 70, 76},
+    {200, 0, 30, 140}, {0, 200, 30, 60}, {17, 200, 30, 72}, {128, 0, 70, 38},  {255, 0, 70, 76},
     {2, 1, 50, 2},     {3, 2, 50, 2},    {0, 255, 50, 128}, {0, 241, 50, 121}, {1, 238, 50, 119},
 };
 
@@ -73,8 +73,8 @@ TEST(MixByteTest, EqualsHardwareExtendedStepsForEveryByteAndOpacity) {
                 if (emulated == expected && tabled == expected) continue;
                 if (mismatches++ == 0) {
                     first = "q " + std::to_string(q) + ", p " + std::to_string(p) + ": hardware " +
-                            std::to_string(expected) + ", mixByte " + std::to_string(emulated) +
-                            ", table " + std::to_string(tabled);
+                            std::to_string(expected) + ", mixByte " + std::to_string(emulated) + ", table " +
+                            std::to_string(tabled);
                 }
             }
         }
@@ -109,7 +109,8 @@ Bitmap withPatch(const Bitmap& picture, int top, int bottom, std::size_t left, s
     std::uniform_int_distribution<int> byte(0, 255);
     for (int y = top; y < bottom; ++y) {
         const auto row = patched.scanLine(y);
-        for (std::size_t i = left; i < right && i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(byte(random));
+        for (std::size_t i = left; i < right && i < row.size(); ++i)
+            row[i] = static_cast<std::uint8_t>(byte(random));
     }
     return patched;
 }
@@ -221,9 +222,11 @@ TEST_F(MixPicturesTest, OpacityZeroGivesTheFittedPictureAndHundredTheSnapshot) {
     Bitmap target(45, 7, PixelFormat::pf24bit);
     mixPictures(fitted, snapshot, target, 0);
     EXPECT_EQ(target.pixelBytes().size(), fitted.pixelBytes().size());
-    for (int y = 0; y < 7; ++y) EXPECT_TRUE(std::ranges::equal(target.scanLine(y), fitted.scanLine(y))) << "row " << y;
+    for (int y = 0; y < 7; ++y)
+        EXPECT_TRUE(std::ranges::equal(target.scanLine(y), fitted.scanLine(y))) << "row " << y;
     mixPictures(fitted, snapshot, target, 100);
-    for (int y = 0; y < 7; ++y) EXPECT_TRUE(std::ranges::equal(target.scanLine(y), snapshot.scanLine(y))) << "row " << y;
+    for (int y = 0; y < 7; ++y)
+        EXPECT_TRUE(std::ranges::equal(target.scanLine(y), snapshot.scanLine(y))) << "row " << y;
 }
 
 TEST_F(MixPicturesTest, LeavesRowPaddingUntouched) {
@@ -233,7 +236,8 @@ TEST_F(MixPicturesTest, LeavesRowPaddingUntouched) {
     Bitmap target(5, 3, PixelFormat::pf24bit);
     fillPixelBytes(target, 0xAB);
     mixPictures(fitted, snapshot, target, 50);
-    for (int y = 0; y < 3; ++y) EXPECT_EQ(target.pixelBytes()[target.rowSize() * static_cast<std::size_t>(y) + 15], 0xAB);
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(target.pixelBytes()[target.rowSize() * static_cast<std::size_t>(y) + 15], 0xAB);
 }
 
 TEST_F(MixPicturesTest, TargetMayBeEitherSource) {
@@ -271,7 +275,8 @@ TEST_P(MixPicturesRowsTest, StopsAtFirstMissingRowWithRowsBeforeWritten) {
         EXPECT_STREQ(error.what(), "Scan line index out of range");
     }
     const int written = std::min(shape.fittedRows, shape.targetRows);
-    for (int y = 0; y < written; ++y) EXPECT_TRUE(std::ranges::equal(target.scanLine(y), snapshot.scanLine(y))) << "row " << y;
+    for (int y = 0; y < written; ++y)
+        EXPECT_TRUE(std::ranges::equal(target.scanLine(y), snapshot.scanLine(y))) << "row " << y;
     for (int y = written; y < shape.targetRows; ++y) {
         for (const std::uint8_t byte : target.scanLine(y)) ASSERT_EQ(byte, 0xAB) << "row " << y;
     }

@@ -36,7 +36,8 @@ TEST(StockPicturesTest, StopsAtTheFirstPictureThatCannotBeRead) {
         (void)loadStockPictures(data);
         FAIL() << "a missing logo was not reported";
     } catch (const PlatformError& error) {
-        EXPECT_EQ(std::string(error.what()), "Cannot open file " + joinPath(data, std::string(kSimulatorLogoFile)));
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot open file " + joinPath(data, std::string(kSimulatorLogoFile)));
     }
 }
 

@@ -18,11 +18,16 @@ namespace velmora::testing {
 inline std::string caseNameFor(std::string_view description) {
     std::string name;
     for (const char c : description) {
-        if (std::isalnum(static_cast<unsigned char>(c)) != 0) name += c;
-        else if (c == '-') name += "minus";
-        else if (c == '+') name += "plus";
-        else if (c == '$') name += "dollar";
-        else name += '_';
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0)
+            name += c;
+        else if (c == '-')
+            name += "minus";
+        else if (c == '+')
+            name += "plus";
+        else if (c == '$')
+            name += "dollar";
+        else
+            name += '_';
     }
     return name.empty() ? "Empty" : name;
 }
@@ -37,16 +42,22 @@ inline std::string pixelFormatName(PixelFormat format) {
 // its case types. A case names itself by the first text it has of these: its description, its
 // name, its text, its settings line.
 template <typename Case>
-concept LabelledCase = requires(const Case& c) { std::string_view(c.description); } ||
-                       requires(const Case& c) { std::string_view(c.name); } ||
-                       requires(const Case& c) { std::string_view(c.text); } ||
-                       requires(const Case& c) { std::string_view(c.line); };
+concept LabelledCase = requires(const Case& c) {
+    std::string_view(c.description);
+}
+|| requires(const Case& c) { std::string_view(c.name); }
+|| requires(const Case& c) { std::string_view(c.text); }
+|| requires(const Case& c) { std::string_view(c.line); };
 
 template <LabelledCase Case> std::string_view caseLabel(const Case& c) {
-    if constexpr (requires { std::string_view(c.description); }) return c.description;
-    else if constexpr (requires { std::string_view(c.name); }) return c.name;
-    else if constexpr (requires { std::string_view(c.text); }) return c.text;
-    else return c.line;
+    if constexpr (requires { std::string_view(c.description); })
+        return c.description;
+    else if constexpr (requires { std::string_view(c.name); })
+        return c.name;
+    else if constexpr (requires { std::string_view(c.text); })
+        return c.text;
+    else
+        return c.line;
 }
 
 template <LabelledCase Case> void PrintTo(const Case& c, std::ostream* out) {

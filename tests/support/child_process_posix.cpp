@@ -76,9 +76,11 @@ std::string becomeNobody() {
 
 std::string mountPrivateTmpfs(const std::string& folder, unsigned long sizeBytes) {
     if (::unshare(CLONE_NEWNS) != 0) return systemError("unshare(CLONE_NEWNS)");
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return systemError("making mounts private");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return systemError("making mounts private");
     const std::string options = "size=" + std::to_string(sizeBytes) + ",mode=0777";
-    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) return systemError("mount -t tmpfs");
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        return systemError("mount -t tmpfs");
     return {};
 }
 

@@ -10,7 +10,8 @@ namespace velmora::testing {
 // call that blocks for ever fails the test instead of hanging it. Exceptions thrown by body are
 // reported as "exception: <what>"; a child that dies reports how. Use it where a test must
 // change what cannot be changed back in-process: the user, the mount namespace, the limits.
-[[nodiscard]] std::string inChildProcess(const std::function<std::string()>& body, unsigned timeoutSeconds = 30);
+[[nodiscard]] std::string inChildProcess(const std::function<std::string()>& body,
+                                         unsigned timeoutSeconds = 30);
 
 // The unprivileged user and group the permission cases run as.
 inline constexpr unsigned kNobody = 65534;

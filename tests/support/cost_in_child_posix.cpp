@@ -34,9 +34,7 @@ double processorSeconds() {
 
 // The peak resident size a child starts with is its parent's; writing 5 to clear_refs brings it
 // down to the present size, so the peak after the work is the work's own.
-void resetPeakResidentSize() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+void resetPeakResidentSize() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Leads the child's report, so a report tells itself apart from the text of a child that was
 // stopped or crashed.
@@ -56,14 +54,16 @@ std::string measure(const std::function<void()>& work) {
     const double seconds = processorSeconds() - start;
     const std::uint64_t peak = statusBytes("VmHWM");
     std::ostringstream report;
-    report << kReportMark << seconds << ' ' << (peak > residentBefore ? peak - residentBefore : 0) << ' ' << outcome;
+    report << kReportMark << seconds << ' ' << (peak > residentBefore ? peak - residentBefore : 0) << ' '
+           << outcome;
     return report.str();
 }
 
 } // namespace
 
 WorkCost costInChild(const std::function<void()>& work, unsigned timeLimitSeconds) {
-    const std::string report = inChildProcess([&work] { return measure(work); }, timeLimitSeconds > 0 ? timeLimitSeconds : 1);
+    const std::string report =
+        inChildProcess([&work] { return measure(work); }, timeLimitSeconds > 0 ? timeLimitSeconds : 1);
     WorkCost cost;
     if (!report.starts_with(kReportMark)) {
         cost.outcome = report;

@@ -9,9 +9,9 @@ namespace velmora::testing {
 // What one piece of work cost, measured in a child process of its own so that nothing the test
 // program did before (memory it freed, pages it touched) colours the figures.
 struct WorkCost {
-    bool finished = false;  // the work returned or threw, rather than being stopped or crashing
-    std::string outcome;    // "done", the message of what it threw, or why it did not finish
-    double seconds = 0;     // processor time of the work
+    bool finished = false; // the work returned or threw, rather than being stopped or crashing
+    std::string outcome;   // "done", the message of what it threw, or why it did not finish
+    double seconds = 0;    // processor time of the work
     std::uint64_t residentGrowthBytes = 0; // peak resident memory above that before the work
 };
 

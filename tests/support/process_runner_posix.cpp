@@ -15,7 +15,8 @@ namespace {
 // Reads the pipe until the writer closes it or the deadline passes; false when it passed.
 bool collectUntil(int pipe, std::chrono::steady_clock::time_point deadline, std::string& output) {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         pollfd ready{pipe, POLLIN, 0};
         const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
@@ -46,8 +47,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& argument : all)
-        argv.push_back(argument.data());
+    for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
 
     pid_t child = 0;
@@ -63,7 +63,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     ::close(output[0]);
     if (run.timedOut) ::kill(child, SIGKILL);
     int status = 0;
-    if (::waitpid(child, &status, 0) == child && WIFEXITED(status) && !run.timedOut) run.exitCode = WEXITSTATUS(status);
+    if (::waitpid(child, &status, 0) == child && WIFEXITED(status) && !run.timedOut)
+        run.exitCode = WEXITSTATUS(status);
     return run;
 }
 

@@ -30,16 +30,15 @@ std::wstring quoted(const std::wstring& argument) {
 
 HANDLE createInheritable(const std::wstring& name) {
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    return ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    return ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Everything written into the pipe until its last writer closes it.
 void collect(HANDLE pipe, std::string& output) {
     char chunk[65536];
     DWORD got = 0;
-    while (::ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0)
-        output.append(chunk, got);
+    while (::ReadFile(pipe, chunk, sizeof chunk, &got, nullptr) && got > 0) output.append(chunk, got);
 }
 
 } // namespace
@@ -71,8 +70,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     startup.hStdError = error;
     PROCESS_INFORMATION process{};
     const bool started = error != INVALID_HANDLE_VALUE &&
-                         ::CreateProcessW(wideProgram->c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                          nullptr, &startup, &process) != 0;
+                         ::CreateProcessW(wideProgram->c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                          nullptr, nullptr, &startup, &process) != 0;
     ::CloseHandle(outputWrite);
     if (error != INVALID_HANDLE_VALUE) ::CloseHandle(error);
     if (!started) {
@@ -87,7 +86,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     if (run.timedOut) ::TerminateProcess(process.hProcess, 1);
     reader.join();
     DWORD exitCode = 0;
-    if (!run.timedOut && ::GetExitCodeProcess(process.hProcess, &exitCode)) run.exitCode = static_cast<int>(exitCode);
+    if (!run.timedOut && ::GetExitCodeProcess(process.hProcess, &exitCode))
+        run.exitCode = static_cast<int>(exitCode);
     ::CloseHandle(outputRead);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);

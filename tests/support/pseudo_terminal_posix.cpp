@@ -10,7 +10,8 @@
 namespace velmora::testing {
 
 PseudoTerminal::PseudoTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY)) {
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) ADD_FAILURE() << "no pseudo-terminal";
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+        ADD_FAILURE() << "no pseudo-terminal";
 }
 
 PseudoTerminal::~PseudoTerminal() {

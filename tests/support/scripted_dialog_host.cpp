@@ -15,9 +15,13 @@ template <class Answer> Answer takeNext(std::deque<Answer>& answers, const std::
 
 } // namespace
 
-void ScriptedDialogHost::queueOpen(std::optional<std::string> choice) { openAnswers_.push_back(std::move(choice)); }
+void ScriptedDialogHost::queueOpen(std::optional<std::string> choice) {
+    openAnswers_.push_back(std::move(choice));
+}
 
-void ScriptedDialogHost::queueSave(std::optional<std::string> choice) { saveAnswers_.push_back(std::move(choice)); }
+void ScriptedDialogHost::queueSave(std::optional<std::string> choice) {
+    saveAnswers_.push_back(std::move(choice));
+}
 
 void ScriptedDialogHost::queueAnswer(ModalResult answer) {
     if (answer != ModalResult::Yes && answer != ModalResult::No && answer != ModalResult::Cancel)

@@ -39,11 +39,14 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TemporaryFolder::file(const std::string& name) const { return utf8Of(path_ / pathFromUtf8(name)); }
+std::string TemporaryFolder::file(const std::string& name) const {
+    return utf8Of(path_ / pathFromUtf8(name));
+}
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(utf8Of(entry.path().filename()));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(utf8Of(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

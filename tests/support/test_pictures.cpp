@@ -36,8 +36,8 @@ void setPixel(Bitmap& bitmap, int x, int y, Rgb colour) {
 
 void writeBmpFile(const std::string& fileName, const Bitmap& bitmap) {
     const auto bytes = encodeBmp(bitmap);
-    std::ofstream(pathFromUtf8(fileName), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(pathFromUtf8(fileName), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 Bitmap readBmpFile(const std::string& fileName) {

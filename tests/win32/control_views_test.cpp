@@ -119,7 +119,8 @@ TEST_P(ScrollBarKeys, MoveTheControlAndTheBarShowsItsPosition) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, ScrollBarKeys,
     ::testing::Values(ScrollKeyCase{"Right", VK_RIGHT, 92}, ScrollKeyCase{"Down", VK_DOWN, 92},
-                      ScrollKeyCase{"Left", VK_LEFT, 90}, ScrollKeyCase{"UpStepsLeftAsWindowsDoes", VK_UP, 90},
+                      ScrollKeyCase{"Left", VK_LEFT, 90},
+                      ScrollKeyCase{"UpStepsLeftAsWindowsDoes", VK_UP, 90},
                       ScrollKeyCase{"PageDown", VK_NEXT, 92}, ScrollKeyCase{"PageUp", VK_PRIOR, 90},
                       ScrollKeyCase{"Home", VK_HOME, 0}, ScrollKeyCase{"End", VK_END, 189}),
     [](const ::testing::TestParamInfo<ScrollKeyCase>& info) { return info.param.name; });
@@ -151,7 +152,8 @@ TEST_P(SpinEditTyping, GoesThroughTheControlsTypingRules) {
     spinEdit().userSelectAll();
     type(GetParam().typed);
     EXPECT_EQ(spinEdit().text(), GetParam().expectedText);
-    EXPECT_EQ(textOf(windowOf(spinEdit())), std::wstring(GetParam().expectedText.begin(), GetParam().expectedText.end()));
+    EXPECT_EQ(textOf(windowOf(spinEdit())),
+              std::wstring(GetParam().expectedText.begin(), GetParam().expectedText.end()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, SpinEditTyping,
@@ -209,7 +211,9 @@ TEST_F(ControlViewsTest, SpinEditsArrowsAttachToTheFieldAsItsBuddy) {
 // none while the focus is in a field.
 TEST_F(ControlViewsTest, DefaultButtonFrameFollowsWhatEnterDoes) {
     const HWND button = windowOf(form->descendant<Button>("Button3"));
-    const auto framed = [button] { return (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+    const auto framed = [button] {
+        return (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    };
     SetFocus(button);
     EXPECT_TRUE(framed());
     // Where the focus lands after a file dialog: in a field, where Enter does nothing.
@@ -239,7 +243,8 @@ TEST_F(ControlViewsTest, SpinEditPasteTakesTheClipboardsTextUnfiltered) {
 TEST_F(ControlViewsTest, CheckBoxClickTogglesTheControlAndShowsItsTick) {
     SendMessageW(windowOf(form->descendant<CheckBox>("CheckBox1")), BM_CLICK, 0, 0);
     EXPECT_FALSE(form->descendant<CheckBox>("CheckBox1").checked());
-    EXPECT_EQ(SendMessageW(windowOf(form->descendant<CheckBox>("CheckBox1")), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(windowOf(form->descendant<CheckBox>("CheckBox1")), BM_GETCHECK, 0, 0),
+              BST_UNCHECKED);
 }
 
 TEST_F(ControlViewsTest, ButtonClickRunsTheHandlerOnlyWhileEnabled) {

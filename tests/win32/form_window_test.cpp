@@ -159,8 +159,8 @@ void CALLBACK runDuringModalLoop(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 TEST_F(FormWindowTest, ModalFormDisablesTheProgramsOtherWindowsUntilItCloses) {
-    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                       nullptr, nullptr);
+    const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                       nullptr, nullptr, nullptr);
     bool otherEnabledMeanwhile = true;
     std::function<void()> check = [&] {
         otherEnabledMeanwhile = IsWindowEnabled(other) != FALSE;

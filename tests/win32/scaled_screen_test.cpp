@@ -37,7 +37,8 @@ bool overlap(const RECT& a, const RECT& b) {
 }
 
 Rect layoutRect(const Control& control) {
-    return {control.left(), control.top(), control.left() + control.width(), control.top() + control.height()};
+    return {control.left(), control.top(), control.left() + control.width(),
+            control.top() + control.height()};
 }
 
 // Tells the window its screen has that DPI now, with the rectangle Windows would suggest: the
@@ -112,7 +113,8 @@ TEST_F(ScaledScreenTest, ControlsSitByTheRuleAndCaptionsFitInTheScaledFont) {
                 EXPECT_EQ(shown.left, expected.left);
                 EXPECT_EQ(shown.top, expected.top);
                 // Labels grow to their caption; a spin edit's field gives the arrows their width.
-                if (dynamic_cast<const Label*>(control) != nullptr || dynamic_cast<const SpinEdit*>(control) != nullptr) {
+                if (dynamic_cast<const Label*>(control) != nullptr ||
+                    dynamic_cast<const SpinEdit*>(control) != nullptr) {
                     EXPECT_GE(shown.bottom, expected.bottom);
                 } else {
                     EXPECT_EQ(shown.right, expected.right);
@@ -122,10 +124,12 @@ TEST_F(ScaledScreenTest, ControlsSitByTheRuleAndCaptionsFitInTheScaledFont) {
                 if (font == nullptr) continue;
                 LOGFONTW description{};
                 ASSERT_NE(GetObjectW(font, sizeof description, &description), 0);
-                const ScaledFont scaled = scaledFont(control->font().name.c_str(), control->font().height, scale);
+                const ScaledFont scaled =
+                    scaledFont(control->font().name.c_str(), control->font().height, scale);
                 EXPECT_EQ(description.lfHeight, scaled.screenHeight);
                 EXPECT_EQ(description.lfFaceName, windowText(scaled.face));
-                if (const auto* label = dynamic_cast<const Label*>(control); label != nullptr && !label->caption().empty()) {
+                if (const auto* label = dynamic_cast<const Label*>(control);
+                    label != nullptr && !label->caption().empty()) {
                     EXPECT_LE(textExtent(font, windowText(label->caption())).cx, shown.right - shown.left);
                 }
             }

@@ -42,8 +42,8 @@ protected:
         std::wstring commandLine = L"\"" + wide(VELMORA_EXE) + L"\"";
         // The program reads its stock pictures from the folder it is started in.
         const std::wstring folder = wide(VELMORA_SOURCE_DIR);
-        ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                                   &startup, &process_));
+        ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   folder.c_str(), &startup, &process_));
     }
 
     PROCESS_INFORMATION process_{};

@@ -4,11 +4,11 @@
 #include "platform/application/desktop.h"
 #include "platform/controls/form.h"
 #include "platform/controls/layout_loader.h"
+#include "support/headless_application.h"
 #include "support/scripted_dialog_host.h"
 #include "win32/control_view.h"
 #include "win32/form_window.h"
 #include "win32/win32_event_loop.h"
-#include "support/headless_application.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ public:
 class Win32Fixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        const HWND probe =
+            CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
         if (probe == nullptr) GTEST_SKIP() << "no window can be made here (no display)";
         DestroyWindow(probe);
     }
@@ -53,7 +54,8 @@ protected:
 
     static std::wstring textOf(HWND window) {
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+        text.resize(
+            static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
         return text;
     }
 

@@ -31,7 +31,8 @@ TEST_F(PictureLoadingTest, AFileThatDeclaresAHugePictureLoadsAndStretchesCheaply
     ASSERT_TRUE(cost.finished) << cost.outcome;
     EXPECT_EQ(cost.outcome, "done");
     EXPECT_LT(cost.seconds, 0.5);
-    EXPECT_LT(cost.residentGrowthBytes, 100U * 1024 * 1024) << cost.residentGrowthBytes / (1024 * 1024) << " MiB";
+    EXPECT_LT(cost.residentGrowthBytes, 100U * 1024 * 1024)
+        << cost.residentGrowthBytes / (1024 * 1024) << " MiB";
 }
 
 } // namespace

@@ -159,7 +159,8 @@ struct TypedPositions {
     std::optional<int> publisherY;
 };
 
-class PositionsWithinScrollBarsTest : public WizardTest, public ::testing::WithParamInterface<TypedPositions> {};
+class PositionsWithinScrollBarsTest : public WizardTest,
+                                      public ::testing::WithParamInterface<TypedPositions> {};
 
 TEST_P(PositionsWithinScrollBarsTest, AreWhereTheLogoPageSettles) {
     const TypedPositions& c = GetParam();

@@ -1,5 +1,5 @@
-#include "wizard/wizard_fixture.h"
 #include "support/headless_application.h"
+#include "wizard/wizard_fixture.h"
 
 namespace velmora::testing {
 namespace {
@@ -9,7 +9,8 @@ void expectPage(int step, const std::string& exitCaption) {
     SCOPED_TRACE("page " + std::to_string(step));
     EXPECT_EQ(CurrentStep, step);
     const Panel* pages[] = {Form2->loadpic, Form2->logopos, Form2->signs, Form2->savepanel};
-    for (int page = 0; page < 4; ++page) EXPECT_EQ(pages[page]->visible(), page == step) << "panel of page " << page;
+    for (int page = 0; page < 4; ++page)
+        EXPECT_EQ(pages[page]->visible(), page == step) << "panel of page " << page;
     EXPECT_EQ(Form2->Button6->enabled(), step > 0);
     EXPECT_EQ(Form2->Button2->enabled(), step < 3);
     EXPECT_EQ(Form2->Button1->caption(), exitCaption);

@@ -10,7 +10,9 @@ protected:
         next();
         next();
     }
-    void pressTest() { application->dispatch([] { Form2->Button3->userClick(); }); }
+    void pressTest() {
+        application->dispatch([] { Form2->Button3->userClick(); });
+    }
     [[nodiscard]] static Bitmap canvas() { return slotBitmap(*Form1->mainpic); }
 };
 

@@ -1,6 +1,6 @@
 #include "platform/graphics/picture.h"
-#include "wizard/wizard_fixture.h"
 #include "support/case_names.h"
+#include "wizard/wizard_fixture.h"
 
 namespace velmora::testing {
 namespace {
@@ -27,7 +27,8 @@ TEST_P(CentringTest, PictureUpTo800x600IsCentredAtItsNaturalSize) {
 
     EXPECT_TRUE(dialogs.questions().empty());
     EXPECT_EQ(canvasPixel(c.left, c.top), picture.colourAt(0, 0));
-    EXPECT_EQ(canvasPixel(c.left + c.width - 1, c.top + c.height - 1), picture.colourAt(c.width - 1, c.height - 1));
+    EXPECT_EQ(canvasPixel(c.left + c.width - 1, c.top + c.height - 1),
+              picture.colourAt(c.width - 1, c.height - 1));
     if (c.left > 0) {
         EXPECT_EQ(canvasPixel(c.left - 1, c.top), kBlankColour);
     }
@@ -39,7 +40,8 @@ TEST_P(CentringTest, PictureUpTo800x600IsCentredAtItsNaturalSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CentringTest,
-                         ::testing::Values(FitCase{"Vga", 640, 480, 80, 60}, FitCase{"OddDifferences", 641, 481, 79, 59},
+                         ::testing::Values(FitCase{"Vga", 640, 480, 80, 60},
+                                           FitCase{"OddDifferences", 641, 481, 79, 59},
                                            FitCase{"ExactCanvas", 800, 600, 0, 0},
                                            FitCase{"FullHeight", 300, 600, 250, 0}),
                          [](const auto& info) { return std::string(info.param.description); });
@@ -127,14 +129,16 @@ TEST_P(FailedLoadTest, ReadingErrorLeavesBlankCanvasEnabledNextAndTheOldSlots) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FailedLoadTest,
-    ::testing::Values(FailedLoadCase{"UnknownExtension", "picture.dat", "BM", "Unknown picture file extension (.dat)"},
-                      FailedLoadCase{"NoExtension", "picture", "BM", "Unknown picture file extension (.)"},
-                      FailedLoadCase{"Missing", "missing.bmp", nullptr, "%s"},
-                      FailedLoadCase{"NotABitmap", "text.bmp", "hello, world, in plain text", "Bitmap image is not valid."},
-                      FailedLoadCase{"CutInTheHeader", "cut.BMP", "BM\x10\x00", "Stream read error."},
-                      FailedLoadCase{"UnknownPictureKind", "picture.gif", "GIF89a", "Unknown picture file extension (.gif)"},
-                      FailedLoadCase{"NotAPng", "text.png", "hello, world, in plain text", "Bitmap image is not valid."},
-                      FailedLoadCase{"NotAJpeg", "text.JPEG", "\xFF\xD8 and then nothing", "Bitmap image is not valid."}),
+    ::testing::Values(
+        FailedLoadCase{"UnknownExtension", "picture.dat", "BM", "Unknown picture file extension (.dat)"},
+        FailedLoadCase{"NoExtension", "picture", "BM", "Unknown picture file extension (.)"},
+        FailedLoadCase{"Missing", "missing.bmp", nullptr, "%s"},
+        FailedLoadCase{"NotABitmap", "text.bmp", "hello, world, in plain text", "Bitmap image is not valid."},
+        FailedLoadCase{"CutInTheHeader", "cut.BMP", "BM\x10\x00", "Stream read error."},
+        FailedLoadCase{"UnknownPictureKind", "picture.gif", "GIF89a",
+                       "Unknown picture file extension (.gif)"},
+        FailedLoadCase{"NotAPng", "text.png", "hello, world, in plain text", "Bitmap image is not valid."},
+        FailedLoadCase{"NotAJpeg", "text.JPEG", "\xFF\xD8 and then nothing", "Bitmap image is not valid."}),
     [](const auto& info) { return std::string(info.param.description); });
 
 // PNG and JPEG pictures go exactly the way a BMP goes: the same fitting of the same pixels.
@@ -157,11 +161,14 @@ TEST_P(PngAndJpegLoadTest, FitLikeTheBmpOfTheirPixels) {
     EXPECT_EQ(slotBitmap(*Form1->ablage), fromBmp);
     const int right = (800 - decoded.width()) / 2 + decoded.width() - 1;
     const int bottom = (600 - decoded.height()) / 2 + decoded.height() - 1;
-    EXPECT_EQ(canvasPixel(right, bottom), decoded.bitmapIfAny()->colourAt(decoded.width() - 1, decoded.height() - 1));
+    EXPECT_EQ(canvasPixel(right, bottom),
+              decoded.bitmapIfAny()->colourAt(decoded.width() - 1, decoded.height() - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PngAndJpegLoadTest, ::testing::Values("rgba8.png", "colour420.jpg"),
-                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+                         [](const auto& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
 
 TEST_F(PictureLoadingTest, EmptyBmpOrIconEndsAsTheBlankCanvasWithoutMessage) {
     for (const char* name : {"empty.bmp", "icon.ico"}) {

@@ -16,8 +16,13 @@ protected:
         writeFileBytes(folder.file("garbage.bmp"), "GIF89a");
         writeFileBytes(folder.file("cut.bmp"), "BM\x36");
         std::filesystem::create_directory(folder.file("folder.bmp"));
-        candidates = {userPicture, folder.file("large.bmp"), folder.file("garbage.bmp"), folder.file("cut.bmp"),
-                      folder.file("missing.bmp"), folder.file("picture.dat"), folder.file("folder.bmp")};
+        candidates = {userPicture,
+                      folder.file("large.bmp"),
+                      folder.file("garbage.bmp"),
+                      folder.file("cut.bmp"),
+                      folder.file("missing.bmp"),
+                      folder.file("picture.dat"),
+                      folder.file("folder.bmp")};
     }
 
     template <class T> const T& pick(const std::vector<T>& from) {
@@ -37,13 +42,17 @@ protected:
         case 3: press(*Form2->Button6); break;
         case 4: press(*Form2->Button3); break;
         case 5:
-            dialogs.queueSave(between(0, 3) == 0 ? std::nullopt
-                                                 : std::optional(pick(std::vector{folder.file("out"), folder.file("folder"),
-                                                                                  folder.file("none/out.bmp")})));
+            dialogs.queueSave(between(0, 3) == 0
+                                  ? std::nullopt
+                                  : std::optional(pick(std::vector{folder.file("out"), folder.file("folder"),
+                                                                   folder.file("none/out.bmp")})));
             press(*Form2->Button4);
             break;
         case 6: application->dispatch([] { Form2->CheckBox1->userToggle(); }); break;
-        case 7: moveScrollBar(*pick(std::vector{Form2->ScrollBar1, Form2->ScrollBar2, Form2->ScrollBar3, Form2->ScrollBar4})); break;
+        case 7:
+            moveScrollBar(*pick(
+                std::vector{Form2->ScrollBar1, Form2->ScrollBar2, Form2->ScrollBar3, Form2->ScrollBar4}));
+            break;
         case 8:
         case 9: editSpin(*pick(std::vector{Form2->xfs, Form2->yfs, Form2->yms})); break;
         case 10:
@@ -78,7 +87,9 @@ protected:
             switch (between(0, 6)) {
             case 0: spin.userSelectAll(); break;
             case 1: spin.userType(pick(std::vector{'0', '1', '5', '9', '-', '+', '.', 'a'})); break;
-            case 2: spin.userPaste(pick(std::vector<std::string>{"999", "$40", "0x1F", "", "12x", "-7"})); break;
+            case 2:
+                spin.userPaste(pick(std::vector<std::string>{"999", "$40", "0x1F", "", "12x", "-7"}));
+                break;
             case 3: spin.userBackspace(); break;
             case 4: spin.userStepUp(); break;
             case 5: spin.userStepDown(); break;
@@ -110,8 +121,14 @@ protected:
 
 bool isSystemMessage(const std::string& text) {
     const std::string_view prefixes[] = {
-        "Cannot open file ", "Unknown picture file extension (.", "Bitmap image is not valid.", "Stream read error.",
-        "Cannot create file ", "Stream write error.", "Scan line index out of range.", "Unable to write to ",
+        "Cannot open file ",
+        "Unknown picture file extension (.",
+        "Bitmap image is not valid.",
+        "Stream read error.",
+        "Cannot create file ",
+        "Stream write error.",
+        "Scan line index out of range.",
+        "Unable to write to ",
     };
     for (std::string_view prefix : prefixes)
         if (text.rfind(prefix, 0) == 0) return true;

@@ -16,7 +16,8 @@ protected:
         WizardTest::SetUp();
         std::filesystem::create_directories(std::filesystem::path(settingsFile()).parent_path());
         // Only the folders are opened to the user; each case decides about its own files.
-        for (const std::string& path : {folder.path().string(), folder.file("config"), folder.file("config/velmora")})
+        for (const std::string& path :
+             {folder.path().string(), folder.file("config"), folder.file("config/velmora")})
             ::chown(path.c_str(), kNobody, kNobody);
         std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
     }

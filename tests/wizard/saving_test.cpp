@@ -52,7 +52,9 @@ TEST_F(SavingTest, SavedFileIsTheCanvasIn555BottomUp) {
     EXPECT_EQ(le32(file, 10), 54U);
     EXPECT_EQ(le32(file, 14), 40U);
     EXPECT_EQ(le32(file, 30), 0U); // no bit masks
-    const auto reduced = [](Rgb c) { return std::uint16_t((c.red >> 3) << 10 | (c.green >> 3) << 5 | c.blue >> 3); };
+    const auto reduced = [](Rgb c) {
+        return std::uint16_t((c.red >> 3) << 10 | (c.green >> 3) << 5 | c.blue >> 3);
+    };
     std::uint16_t first = 0;
     std::uint16_t last = 0;
     std::memcpy(&first, file.data() + 54, 2);
@@ -80,7 +82,9 @@ TEST_F(SavingTest, SavingTwiceWritesTheSameFileAndReplacesWithoutAQuestion) {
 
 TEST_F(SavingTest, CancelWritesNothingButLeavesTheCanvasReduced) {
     goToSavePage();
-    const auto entries = [this] { return std::distance(std::filesystem::directory_iterator(folder.path()), {}); };
+    const auto entries = [this] {
+        return std::distance(std::filesystem::directory_iterator(folder.path()), {});
+    };
     const auto before = entries();
     save(std::nullopt);
     EXPECT_EQ(slotBitmap(*Form1->mainpic).pixelFormat(), PixelFormat::pf15bit);

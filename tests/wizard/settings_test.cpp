@@ -1,5 +1,5 @@
-#include "wizard/wizard_fixture.h"
 #include "support/case_names.h"
+#include "wizard/wizard_fixture.h"
 
 namespace velmora::testing {
 namespace {
@@ -39,8 +39,9 @@ TEST_F(WizardSettingsTest, ARunThatReachedPageOneStoresTheNudgeAndTheChosenFile)
     startWithPicture();
     next();
     closeWizard();
-    EXPECT_EQ(readFileBytes(settingsFile()), "[settings]\r\nloaddir=" + userPicture +
-                                                 "\r\nsavedir=\r\ntransparency=30\r\nxfs=92\r\nyfs=141\r\nyms=590\r\n");
+    EXPECT_EQ(readFileBytes(settingsFile()),
+              "[settings]\r\nloaddir=" + userPicture +
+                  "\r\nsavedir=\r\ntransparency=30\r\nxfs=92\r\nyfs=141\r\nyms=590\r\n");
     application.reset();
     start();
     EXPECT_EQ(Form2->xfs->value(), 92);
@@ -105,8 +106,9 @@ TEST_F(WizardSettingsTest, OtherLinesOfAnExistingFileStay) {
     storeSettings("; kept\r\nxfs=100\r\nextra=1\r\n[other]\r\nxfs=5\r\n");
     start();
     closeWizard();
-    EXPECT_EQ(readFileBytes(settingsFile()), "[settings]\r\n; kept\r\nxfs=100\r\nextra=1\r\nloaddir=\r\nsavedir=\r\n"
-                                             "transparency=30\r\nyfs=141\r\nyms=590\r\n[other]\r\nxfs=5\r\n");
+    EXPECT_EQ(readFileBytes(settingsFile()),
+              "[settings]\r\n; kept\r\nxfs=100\r\nextra=1\r\nloaddir=\r\nsavedir=\r\n"
+              "transparency=30\r\nyfs=141\r\nyms=590\r\n[other]\r\nxfs=5\r\n");
 }
 
 TEST_F(WizardSettingsTest, UnwritableSettingsKeepTheWizardOpenUntilTheyCanBeWritten) {

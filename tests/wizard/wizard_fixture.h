@@ -3,11 +3,11 @@
 #include "about/about.h"
 #include "app/main_form.h"
 #include "platform/application/application.h"
+#include "support/headless_application.h"
 #include "support/scripted_dialog_host.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
 #include "wizard/stepform.h"
-#include "support/headless_application.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +82,15 @@ protected:
         dialogs.queueOpen(fileName);
         application->dispatch([] { Form2->Button7->userClick(); });
     }
-    void next() { application->dispatch([] { Form2->Button2->userClick(); }); }
-    void back() { application->dispatch([] { Form2->Button6->userClick(); }); }
-    void closeWizard() { application->dispatch([] { Form2->Button1->userClick(); }); }
+    void next() {
+        application->dispatch([] { Form2->Button2->userClick(); });
+    }
+    void back() {
+        application->dispatch([] { Form2->Button6->userClick(); });
+    }
+    void closeWizard() {
+        application->dispatch([] { Form2->Button1->userClick(); });
+    }
 
     [[nodiscard]] std::string dataFolder() const { return folder.file("VMR-data"); }
     [[nodiscard]] std::string settingsFile() const { return folder.file("config/velmora/KTLW-VMR.cfg"); }

@@ -22,7 +22,9 @@ struct Colour {
     std::uint8_t blue = 0;
     friend bool operator==(const Colour&, const Colour&) = default;
 
-    static constexpr Colour rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {System::None, r, g, b}; }
+    static constexpr Colour rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return {System::None, r, g, b};
+    }
     static constexpr Colour system(System which) { return {which, 0, 0, 0}; }
 };
 
@@ -36,17 +38,27 @@ struct Font {
 
 // What changed on a control, so a view can copy just that onto its widget.
 enum class ControlProperty {
-    Caption, Text, Visible, Enabled, Bounds, Position, Checked, Picture, Lines, Selection,
-    RepaintNow, Focus,
+    Caption,
+    Text,
+    Visible,
+    Enabled,
+    Bounds,
+    Position,
+    Checked,
+    Picture,
+    Lines,
+    Selection,
+    RepaintNow,
+    Focus,
 };
 
 // Every property that is part of a control's state, in the order a new view copies them onto
 // its window (its place first, so what follows is drawn where it belongs). RepaintNow and Focus
 // are requests, not state, and are left out.
 inline constexpr ControlProperty kControlStateProperties[] = {
-    ControlProperty::Bounds,   ControlProperty::Visible,  ControlProperty::Enabled, ControlProperty::Caption,
-    ControlProperty::Text,     ControlProperty::Lines,    ControlProperty::Position, ControlProperty::Checked,
-    ControlProperty::Picture,  ControlProperty::Selection,
+    ControlProperty::Bounds,  ControlProperty::Visible,   ControlProperty::Enabled,  ControlProperty::Caption,
+    ControlProperty::Text,    ControlProperty::Lines,     ControlProperty::Position, ControlProperty::Checked,
+    ControlProperty::Picture, ControlProperty::Selection,
 };
 
 // The one observer of a control: the view that shows it, if any.

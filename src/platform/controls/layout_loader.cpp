@@ -120,9 +120,9 @@ public:
         return property.list;
     }
 
-    template <class T>
-    T choice(const Property& property, std::initializer_list<std::pair<std::string_view, T>> words,
-             std::string expected = {}) const {
+    template <class T> T choice(const Property& property,
+                                std::initializer_list<std::pair<std::string_view, T>> words,
+                                std::string expected = {}) const {
         if (expected.empty()) {
             expected = "one of:";
             for (const auto& [name, value] : words) expected += " " + std::string(name);
@@ -168,9 +168,7 @@ private:
     std::set<std::string, std::less<>> names_;
 };
 
-template <class T> T& as(Control& control) {
-    return static_cast<T&>(control);
-}
+template <class T> T& as(Control& control) { return static_cast<T&>(control); }
 
 template <class T> void setFontPart(Control& control, T Font::*part, T value) {
     Font font = control.font();
@@ -399,9 +397,7 @@ struct ControlClass {
     std::span<const PropertyRule> rules;
 };
 
-template <class T> std::unique_ptr<Control> make() {
-    return std::make_unique<T>();
-}
+template <class T> std::unique_ptr<Control> make() { return std::make_unique<T>(); }
 
 const ControlClass kControlClasses[] = {
     {"Label", make<Label>, kLabelRules},

@@ -12,7 +12,8 @@ void Memo::fillPlaceholder(std::string_view placeholder, std::string_view text) 
     if (placeholder.empty()) return;
     std::vector<std::string> filled = lines_;
     for (std::string& line : filled)
-        for (auto at = line.find(placeholder); at != std::string::npos; at = line.find(placeholder, at + text.size()))
+        for (auto at = line.find(placeholder); at != std::string::npos;
+             at = line.find(placeholder, at + text.size()))
             line.replace(at, placeholder.size(), text);
     setLines(std::move(filled));
 }

@@ -17,7 +17,8 @@ const char* scaledFaceFor(const char* layoutFace, const ScreenScale& scale) {
 ScaledFont scaledFont(const char* layoutFace, int layoutHeight, const ScreenScale& scale) {
     const char* face = scaledFaceFor(layoutFace, scale);
     // 10/11 of the height, rounded half away from zero as every length is.
-    const int height = face == layoutFace ? layoutHeight : static_cast<int>(std::lround(layoutHeight * 10.0 / 11));
+    const int height =
+        face == layoutFace ? layoutHeight : static_cast<int>(std::lround(layoutHeight * 10.0 / 11));
     return {face, height, scale.toScreen(height)};
 }
 

@@ -25,9 +25,13 @@ public:
     [[nodiscard]] constexpr bool wholeFactor() const { return dpi_ % kLayoutDpi == 0; }
 
     // A coordinate or an edge on the screen.
-    [[nodiscard]] constexpr int toScreen(int layoutPixels) const { return divideRounded(layoutPixels * dpi_, kLayoutDpi); }
+    [[nodiscard]] constexpr int toScreen(int layoutPixels) const {
+        return divideRounded(layoutPixels * dpi_, kLayoutDpi);
+    }
     // A screen length in layout pixels, rounded the same way.
-    [[nodiscard]] constexpr int toLayout(int screenPixels) const { return divideRounded(screenPixels * kLayoutDpi, dpi_); }
+    [[nodiscard]] constexpr int toLayout(int screenPixels) const {
+        return divideRounded(screenPixels * kLayoutDpi, dpi_);
+    }
     // A rectangle by its edges.
     [[nodiscard]] constexpr Rect toScreen(const Rect& layout) const {
         return {toScreen(layout.left), toScreen(layout.top), toScreen(layout.right), toScreen(layout.bottom)};

@@ -5,7 +5,22 @@
 namespace velmora {
 
 // Keys a control reacts to, as the view reports them.
-enum class Key { Left, Right, Up, Down, PageUp, PageDown, Home, End, Enter, Escape, Space, Tab, Backspace, Delete };
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Enter,
+    Escape,
+    Space,
+    Tab,
+    Backspace,
+    Delete
+};
 
 // A horizontal scroll bar. Setting the position clamps it to min..max and fires OnChange at
 // once, before the setter returns, only when the clamped value differs from the current one.
@@ -29,10 +44,10 @@ public:
     void setPageSize(int size) { pageSize_ = size; }
 
     // User input, through the same setter as the program's changes.
-    void userLineLeft() { setPosition(position_ - smallChange_); }   // arrow button, Left/Up key
-    void userLineRight() { setPosition(position_ + smallChange_); }  // arrow button, Right/Down key
-    void userPageLeft() { setPosition(position_ - largeChange_); }   // trough click, Page Up
-    void userPageRight() { setPosition(position_ + largeChange_); }  // trough click, Page Down
+    void userLineLeft() { setPosition(position_ - smallChange_); }  // arrow button, Left/Up key
+    void userLineRight() { setPosition(position_ + smallChange_); } // arrow button, Right/Down key
+    void userPageLeft() { setPosition(position_ - largeChange_); }  // trough click, Page Up
+    void userPageRight() { setPosition(position_ + largeChange_); } // trough click, Page Down
     void userHome() { setPosition(min_); }
     void userEnd() { setPosition(max_); }
     // Each step of a dragged thumb: one change event for every change.

@@ -21,14 +21,12 @@ int bitsPerPixel(PixelFormat format) {
 }
 
 bool isPaletted(PixelFormat format) {
-    return format == PixelFormat::pf1bit || format == PixelFormat::pf4bit ||
-           format == PixelFormat::pf8bit;
+    return format == PixelFormat::pf1bit || format == PixelFormat::pf4bit || format == PixelFormat::pf8bit;
 }
 
 bool Bitmap::sizeIsAllowed(std::int64_t width, std::int64_t height) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) return false;
-    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3U <=
-           kMaxPixelBytes24;
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3U <= kMaxPixelBytes24;
 }
 
 std::size_t Bitmap::rowSizeFor(int width, PixelFormat format) {
@@ -36,8 +34,7 @@ std::size_t Bitmap::rowSizeFor(int width, PixelFormat format) {
     return (bits + 31) / 32 * 4;
 }
 
-Bitmap::Bitmap(int width, int height, PixelFormat format)
-    : width_(width), height_(height), format_(format) {
+Bitmap::Bitmap(int width, int height, PixelFormat format) : width_(width), height_(height), format_(format) {
     if (!sizeIsAllowed(width, height)) throw PlatformError::invalidBitmap();
     rowSize_ = rowSizeFor(width, format);
     pixels_ = PixelBuffer(rowSize_ * static_cast<std::size_t>(height));

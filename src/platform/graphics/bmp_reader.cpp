@@ -191,8 +191,7 @@ void clearUnusedTopBits(std::uint8_t* pixels, std::size_t size) {
         word &= mask;
         std::memcpy(pixels + at, &word, sizeof word);
     }
-    for (; at + 1 < size; at += 2)
-        pixels[at + 1] &= kLowSevenBits;
+    for (; at + 1 < size; at += 2) pixels[at + 1] &= kLowSevenBits;
 }
 
 void copyRows(std::span<const std::uint8_t> data, bool topDown, Bitmap& bitmap) {

@@ -23,7 +23,7 @@ static_assert(Bitmap::kMaxPixelBytes24 + kFileHeaderSize + kInfoHeaderSize + 256
               "the largest bitmap's file size must fit the 32-bit size field");
 
 class LittleEndianWriter {
-  public:
+public:
     explicit LittleEndianWriter(std::vector<std::uint8_t>& out) : out_(out) {}
 
     void u8(std::uint8_t value) { out_.push_back(value); }
@@ -32,8 +32,7 @@ class LittleEndianWriter {
         out_.push_back(static_cast<std::uint8_t>(value >> 8));
     }
     void u32(std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            out_.push_back(static_cast<std::uint8_t>(value >> shift));
+        for (int shift = 0; shift < 32; shift += 8) out_.push_back(static_cast<std::uint8_t>(value >> shift));
     }
     void i32(std::int32_t value) { u32(static_cast<std::uint32_t>(value)); }
     void bytes(std::span<const std::uint8_t> values) {
@@ -41,7 +40,7 @@ class LittleEndianWriter {
     }
     void zeros(std::size_t count) { out_.insert(out_.end(), count, 0); }
 
-  private:
+private:
     std::vector<std::uint8_t>& out_;
 };
 

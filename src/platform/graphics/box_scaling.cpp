@@ -51,7 +51,8 @@ AxisPlan planAxis(int sourceLength, int targetLength, const AxisMapping& wanted)
         const std::uint64_t end = start + mapping.step;
         Coverage cover{static_cast<int>(start / mapping.unit), plan.weights.size(), 0};
         for (std::uint64_t pixel = start / mapping.unit; pixel * mapping.unit < end; ++pixel) {
-            plan.weights.push_back(std::min(end, (pixel + 1) * mapping.unit) - std::max(start, pixel * mapping.unit));
+            plan.weights.push_back(std::min(end, (pixel + 1) * mapping.unit) -
+                                   std::max(start, pixel * mapping.unit));
             ++cover.count;
         }
         if (cover.firstSource + static_cast<std::int64_t>(cover.count) > sourceLength)
@@ -85,7 +86,8 @@ void sumAcross(std::span<const std::uint8_t> row, const AxisPlan& columns, std::
 
 // Rows first summed across (each source row once: a row shared by two target rows is kept),
 // then down; one rounding division per channel at the very end.
-Bitmap boxScale(const Bitmap& source, int width, int height, const AxisMapping& across, const AxisMapping& down) {
+Bitmap boxScale(const Bitmap& source, int width, int height, const AxisMapping& across,
+                const AxisMapping& down) {
     const AxisPlan columns = planAxis(source.width(), width, across);
     const AxisPlan rows = planAxis(source.height(), height, down);
     const std::uint64_t total = columns.totalWeight * rows.totalWeight;
@@ -105,8 +107,7 @@ Bitmap boxScale(const Bitmap& source, int width, int height, const AxisMapping& 
                 summedRow = sourceRow;
             }
             const std::uint64_t weight = rows.weights[cover.firstWeight + i];
-            for (std::size_t k = 0; k < sumCount; ++k)
-                areaSums[k] += weight * rowSums[k];
+            for (std::size_t k = 0; k < sumCount; ++k) areaSums[k] += weight * rowSums[k];
         }
         std::uint8_t* out = target.scanLine(y).data();
         for (std::size_t k = 0; k < sumCount; ++k)

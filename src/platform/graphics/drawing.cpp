@@ -8,7 +8,6 @@
 #include <limits>
 #include <vector>
 
-
 namespace velmora {
 namespace {
 
@@ -70,8 +69,7 @@ std::size_t nearestPaletteIndex(const Palette& palette, const Rgb& colour) {
 }
 
 void storeLittleEndian(std::uint8_t* bytes, std::uint32_t value, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 // Writes one colour into a target of any format: the way for every target but pf24bit.
@@ -158,17 +156,18 @@ void drawKeyedRow24(const std::uint8_t* __restrict source, std::uint8_t* __restr
         const std::uint8_t* in = source + x * kBytesPerPixel24;
         std::uint8_t* out = target + x * kBytesPerPixel24;
         std::uint8_t anyDiffers = 0;
-        for (std::size_t i = 0; i < kStepBytes; ++i) anyDiffers |= static_cast<std::uint8_t>(in[i] ^ keyBytes[i]);
+        for (std::size_t i = 0; i < kStepBytes; ++i)
+            anyDiffers |= static_cast<std::uint8_t>(in[i] ^ keyBytes[i]);
         if (anyDiffers == 0) continue;
         const auto differs = [&](std::size_t i, int offset) {
             const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(i) + offset;
             return static_cast<std::uint8_t>(in[j] != keyBytes[j] ? 0xFF : 0);
         };
         for (std::size_t i = 0; i < kStepBytes; ++i) {
-            const auto drawn = static_cast<std::uint8_t>(
-                (blue[i] & (differs(i, 0) | differs(i, 1) | differs(i, 2))) |
-                (green[i] & (differs(i, -1) | differs(i, 0) | differs(i, 1))) |
-                (red[i] & (differs(i, -2) | differs(i, -1) | differs(i, 0))));
+            const auto drawn =
+                static_cast<std::uint8_t>((blue[i] & (differs(i, 0) | differs(i, 1) | differs(i, 2))) |
+                                          (green[i] & (differs(i, -1) | differs(i, 0) | differs(i, 1))) |
+                                          (red[i] & (differs(i, -2) | differs(i, -1) | differs(i, 0))));
             out[i] = static_cast<std::uint8_t>((in[i] & drawn) | (out[i] & ~drawn));
         }
     }

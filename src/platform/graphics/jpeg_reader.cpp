@@ -94,7 +94,9 @@ public:
 
     [[nodiscard]] int width() const { return static_cast<int>(info_.image_width); }
     [[nodiscard]] int height() const { return static_cast<int>(info_.image_height); }
-    [[nodiscard]] bool isCmyk() const { return info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK; }
+    [[nodiscard]] bool isCmyk() const {
+        return info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
+    }
 
     // Decodes every row into the bitmap, which has the header's size. A CMYK picture comes
     // through cmykRow, which holds one row of it; grey and colour go straight into the bitmap.
@@ -156,7 +158,8 @@ private:
     // A component no scan coded would come out of memory libjpeg zeroed, a colour the file
     // never named; libjpeg does not object, so we do.
     [[nodiscard]] bool everyComponentCoded() const {
-        return std::all_of(coded_.begin(), coded_.begin() + info_.num_components, [](bool coded) { return coded; });
+        return std::all_of(coded_.begin(), coded_.begin() + info_.num_components,
+                           [](bool coded) { return coded; });
     }
 
     // libjpeg gives CMYK as an Adobe file stores it, each ink inverted (255 is none), and turns
@@ -180,7 +183,8 @@ private:
 };
 
 bool startsWithSoi(std::span<const std::uint8_t> file) {
-    return file.size() >= kStartOfImage.size() && std::equal(kStartOfImage.begin(), kStartOfImage.end(), file.begin());
+    return file.size() >= kStartOfImage.size() &&
+           std::equal(kStartOfImage.begin(), kStartOfImage.end(), file.begin());
 }
 
 } // namespace
@@ -200,8 +204,10 @@ Bitmap readJpeg(std::span<const std::uint8_t> file) {
     if (!decoder.readHeader() || !Bitmap::sizeIsAllowed(decoder.width(), decoder.height()))
         throw PlatformError::invalidBitmap();
     Bitmap bitmap(decoder.width(), decoder.height(), PixelFormat::pf24bit);
-    std::vector<std::uint8_t> cmykRow(decoder.isCmyk() ? static_cast<std::size_t>(decoder.width()) * kCmykChannels : 0);
-    if (!decoder.decode(bitmap, cmykRow.empty() ? nullptr : cmykRow.data())) throw PlatformError::invalidBitmap();
+    std::vector<std::uint8_t> cmykRow(
+        decoder.isCmyk() ? static_cast<std::size_t>(decoder.width()) * kCmykChannels : 0);
+    if (!decoder.decode(bitmap, cmykRow.empty() ? nullptr : cmykRow.data()))
+        throw PlatformError::invalidBitmap();
     return bitmap;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/graphics/picture.h"
 
-#include "platform/system/file_system.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/png_jpeg_reader.h"
 #include "platform/platform_error.h"
+#include "platform/system/file_system.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,8 +26,9 @@ std::optional<PictureFileKind> pictureFileKind(std::string_view extension) {
         PictureFileKind kind;
     };
     static constexpr KnownExtension kKnown[] = {
-        {"bmp", PictureFileKind::Bmp},   {"png", PictureFileKind::Png},       {"jpg", PictureFileKind::Jpeg},
-        {"jpeg", PictureFileKind::Jpeg}, {"ico", PictureFileKind::Icon},      {"emf", PictureFileKind::Metafile},
+        {"bmp", PictureFileKind::Bmp},      {"png", PictureFileKind::Png},
+        {"jpg", PictureFileKind::Jpeg},     {"jpeg", PictureFileKind::Jpeg},
+        {"ico", PictureFileKind::Icon},     {"emf", PictureFileKind::Metafile},
         {"wmf", PictureFileKind::Metafile},
     };
     for (const KnownExtension& known : kKnown)

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <stdexcept>
 
-
 namespace velmora {
 namespace {
 
@@ -57,8 +56,7 @@ void decodeRowTo24(const SourceLayout& layout, const std::uint8_t* source, int w
             storeBgr(target + x * 3, layout.colours[(source[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFU]);
         return;
     case PixelFormat::pf8bit:
-        for (std::size_t x = 0; x < count; ++x)
-            storeBgr(target + x * 3, layout.colours[source[x]]);
+        for (std::size_t x = 0; x < count; ++x) storeBgr(target + x * 3, layout.colours[source[x]]);
         return;
     case PixelFormat::pf15bit:
     case PixelFormat::pf16bit:
@@ -67,9 +65,7 @@ void decodeRowTo24(const SourceLayout& layout, const std::uint8_t* source, int w
             storeBgr(target + x * 3, colourFromMasks(value, layout.masks));
         }
         return;
-    case PixelFormat::pf24bit:
-        std::memcpy(target, source, count * kBytesPerPixel24);
-        return;
+    case PixelFormat::pf24bit: std::memcpy(target, source, count * kBytesPerPixel24); return;
     case PixelFormat::pf32bit:
         for (std::size_t x = 0; x < count; ++x) {
             const std::uint8_t* pixel = source + x * 4;
@@ -163,8 +159,8 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
         if (written.empty()) continue;
         // The pixels over those bytes; a pixel narrower than a byte starts on a byte's edge.
         const std::size_t firstPixel = written.first * 8 / sourceBits;
-        const std::size_t endPixel = std::min((written.end * 8 + sourceBits - 1) / sourceBits,
-                                              static_cast<std::size_t>(width_));
+        const std::size_t endPixel =
+            std::min((written.end * 8 + sourceBits - 1) / sourceBits, static_cast<std::size_t>(width_));
         if (endPixel <= firstPixel) continue;
         const std::size_t count = endPixel - firstPixel;
         const auto row = static_cast<std::size_t>(y);

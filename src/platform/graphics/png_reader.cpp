@@ -110,11 +110,13 @@ private:
             int entries = 0;
             if (png_get_PLTE(png, info, &palette, &entries) == 0) png_error(png, "no palette");
             decoder.paletteEntries_ = entries;
-            std::memcpy(decoder.palette_.data(), palette, sizeof(png_color) * static_cast<std::size_t>(entries));
+            std::memcpy(decoder.palette_.data(), palette,
+                        sizeof(png_color) * static_cast<std::size_t>(entries));
             png_bytep alphas = nullptr;
             int alphaEntries = 0;
             if (png_get_tRNS(png, info, &alphas, &alphaEntries, nullptr) != 0 && alphas)
-                std::memcpy(decoder.alpha_.data(), alphas, static_cast<std::size_t>(std::min(alphaEntries, entries)));
+                std::memcpy(decoder.alpha_.data(), alphas,
+                            static_cast<std::size_t>(std::min(alphaEntries, entries)));
         } else {
             if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
             if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) png_set_tRNS_to_alpha(png);
@@ -146,10 +148,11 @@ private:
         PngDecoder& decoder = of(png);
         if (!row) return;
         const std::uint32_t width = png_get_image_width(png, decoder.info_);
-        const RowPlace place = decoder.interlaced_
-                                   ? RowPlace{static_cast<int>(PNG_ROW_FROM_PASS_ROW(rowNumber, pass)),
-                                              static_cast<int>(PNG_COL_FROM_PASS_COL(0, pass)), 1 << PNG_PASS_COL_SHIFT(pass)}
-                                   : RowPlace{static_cast<int>(rowNumber), 0, 1};
+        const RowPlace place =
+            decoder.interlaced_
+                ? RowPlace{static_cast<int>(PNG_ROW_FROM_PASS_ROW(rowNumber, pass)),
+                           static_cast<int>(PNG_COL_FROM_PASS_COL(0, pass)), 1 << PNG_PASS_COL_SHIFT(pass)}
+                : RowPlace{static_cast<int>(rowNumber), 0, 1};
         const int columns = static_cast<int>(decoder.interlaced_ ? PNG_PASS_COLS(width, pass) : width);
         if (!decoder.place(row, columns, place)) png_error(png, "palette index past the palette");
         if (--decoder.rowsLeft_ == 0) png_longjmp(png, kFinished);
@@ -158,7 +161,8 @@ private:
     // Lays one row's pixels into the bitmap, with alpha on black; false for a palette index
     // past the palette's end.
     bool place(const std::uint8_t* row, int columns, RowPlace at) {
-        std::uint8_t* target = pixels_ + static_cast<std::size_t>(at.y) * bitmap_.rowSize() + static_cast<std::size_t>(at.firstX) * 3;
+        std::uint8_t* target = pixels_ + static_cast<std::size_t>(at.y) * bitmap_.rowSize() +
+                               static_cast<std::size_t>(at.firstX) * 3;
         const std::size_t step = static_cast<std::size_t>(at.stepX) * 3;
         if (paletteEntries_ > 0) {
             for (int x = 0; x < columns; ++x, target += step) {
@@ -225,7 +229,8 @@ bool holdsEveryChunkWhole(std::span<const std::uint8_t> file) {
     for (;;) {
         if (file.size() - at < kLengthAndType) return false;
         const std::uint32_t length = bigEndian32(file.data() + at);
-        const bool end = std::equal(kEnd.begin(), kEnd.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        const bool end =
+            std::equal(kEnd.begin(), kEnd.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 4));
         at += kLengthAndType;
         if (length > kMaxChunkLength || file.size() - at < std::size_t{length} + kCrc) return false;
         at += std::size_t{length} + kCrc;
@@ -237,7 +242,8 @@ bool holdsEveryChunkWhole(std::span<const std::uint8_t> file) {
 
 std::optional<PictureSize> readPngDeclaredSize(std::span<const std::uint8_t> fileStart) {
     if (fileStart.size() < kPngDeclaredSizeBytes || !startsWithSignature(fileStart) ||
-        !std::equal(kHeaderChunkStart.begin(), kHeaderChunkStart.end(), fileStart.begin() + kSignature.size()))
+        !std::equal(kHeaderChunkStart.begin(), kHeaderChunkStart.end(),
+                    fileStart.begin() + kSignature.size()))
         return std::nullopt;
     const std::uint32_t width = bigEndian32(fileStart.data() + kHeaderWidthAt);
     const std::uint32_t height = bigEndian32(fileStart.data() + kHeaderHeightAt);

@@ -12,7 +12,8 @@ namespace velmora {
 namespace {
 
 constexpr std::int64_t kLargestPreviewPixels = std::int64_t{4096} * 4096;
-constexpr std::uint64_t kLargestPreviewFileBytes = 14 + 124 + 256 * 4 + std::uint64_t{kLargestPreviewPixels} * 4;
+constexpr std::uint64_t kLargestPreviewFileBytes =
+    14 + 124 + 256 * 4 + std::uint64_t{kLargestPreviewPixels} * 4;
 
 bool declaresTooLargeAPicture(const std::string& fileName, PictureFileKind kind) {
     if (kind == PictureFileKind::Bmp) {

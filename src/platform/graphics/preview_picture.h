@@ -9,9 +9,9 @@ namespace velmora {
 // What a file dialog's preview pane shows for a file, whichever front end draws it.
 struct PreviewPicture {
     enum class Outcome {
-        Shown,        // bitmap holds the picture
-        NotAPicture,  // no kind the program loads, unreadable, or damaged
-        TooLarge,     // more than the pane can read and scale at a click
+        Shown,       // bitmap holds the picture
+        NotAPicture, // no kind the program loads, unreadable, or damaged
+        TooLarge,    // more than the pane can read and scale at a click
     };
     Outcome outcome = Outcome::NotAPicture;
     Bitmap bitmap;

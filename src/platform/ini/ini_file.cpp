@@ -68,8 +68,7 @@ struct KeyPlace {
     std::optional<std::size_t> insertAfter;
 };
 
-KeyPlace findKey(const std::vector<std::string_view>& lines, std::string_view section,
-                 std::string_view key) {
+KeyPlace findKey(const std::vector<std::string_view>& lines, std::string_view section, std::string_view key) {
     KeyPlace place;
     bool inMatchingSection = false;
     bool inFirstMatchingSection = false;
@@ -92,9 +91,7 @@ KeyPlace findKey(const std::vector<std::string_view>& lines, std::string_view se
     return place;
 }
 
-std::string_view upToLineBreak(std::string_view text) {
-    return text.substr(0, text.find_first_of("\r\n"));
-}
+std::string_view upToLineBreak(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
 
 // Far more than six settings of at most 2047 characters each can take. Reading stops here, so a
 // file of any size costs no more memory than this; and a rewrite keeps the file within it (see
@@ -120,7 +117,8 @@ std::string contentToRewrite(const std::string& path) {
     if (kind == PathKind::Missing || kind == PathKind::Other) return {};
     const std::vector<std::uint8_t> bytes = readFileUpTo(path, kMaxSettingsFileBytes + 1);
     std::string content(bytes.begin(), bytes.end());
-    if (content.size() > kMaxSettingsFileBytes) content.resize(content.rfind('\n', kMaxSettingsFileBytes - 1) + 1);
+    if (content.size() > kMaxSettingsFileBytes)
+        content.resize(content.rfind('\n', kMaxSettingsFileBytes - 1) + 1);
     return content;
 }
 
@@ -223,8 +221,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         const std::string keyLine = std::string(keyName) + "=" + std::string(upToLineBreak(value));
         const std::string sectionLine = "[" + std::string(sectionText) + "]";
         const std::string old = contentToRewrite(path_);
-        const std::string content =
-            withLineEnds(keptWithinLimit(withKeySet(old, sectionText, keyLine, sectionLine, keyName), sectionText));
+        const std::string content = withLineEnds(
+            keptWithinLimit(withKeySet(old, sectionText, keyLine, sectionLine, keyName), sectionText));
         writeFileSafely(path_, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
     } catch (const PlatformError&) {
         throw PlatformError::unableToWriteIni(displayName_);

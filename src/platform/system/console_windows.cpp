@@ -1,9 +1,9 @@
 #include "platform/system/console.h"
 
+#include <windows.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 namespace velmora {
 

@@ -14,7 +14,7 @@ namespace velmora {
 
 // What a name refers to, links followed.
 enum class PathKind {
-    Missing,      // nothing of that name (or a link to nothing)
+    Missing, // nothing of that name (or a link to nothing)
     RegularFile,
     Directory,
     Other,        // a device, a FIFO, a socket

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,10 +49,12 @@ std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_
 
     std::vector<std::uint8_t> content;
     if (status.st_size > 0)
-        content.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), maxBytes)));
+        content.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), maxBytes)));
     std::uint8_t chunk[65536];
     while (content.size() < maxBytes) {
-        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, maxBytes - content.size()));
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(sizeof chunk, maxBytes - content.size()));
         const ssize_t got = ::read(file.get(), chunk, wanted);
         if (got < 0) {
             if (errno == EINTR) continue;

@@ -5,13 +5,13 @@
 #include "platform/system/temporary_file_registry.h"
 #include "platform/system/wide_text_windows.h"
 
+#include <windows.h>
 #include <algorithm>
 #include <cwctype>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <system_error>
-#include <windows.h>
 
 namespace velmora {
 namespace {
@@ -28,8 +28,8 @@ windows::ReplaceFileStandIn replaceFileStandIn = nullptr;
 // ReplaceFileW, or the tests' stand-in for it; the error code, ERROR_SUCCESS when it worked.
 DWORD replaceFile(const std::wstring& replaced, const std::wstring& replacement) {
     if (replaceFileStandIn != nullptr) return replaceFileStandIn(replaced.c_str(), replacement.c_str());
-    return ::ReplaceFileW(replaced.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                          nullptr) != 0
+    return ::ReplaceFileW(replaced.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                          nullptr, nullptr) != 0
                ? ERROR_SUCCESS
                : ::GetLastError();
 }
@@ -39,7 +39,8 @@ DWORD replaceFile(const std::wstring& replaced, const std::wstring& replacement)
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // The attributes a file's owner sets by hand, which a rewrite must not lose.
-constexpr DWORD kOwnersAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD kOwnersAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // Closes a handle on every path out of a function.
 class Handle {
@@ -89,7 +90,8 @@ bool equalsIgnoringCase(std::wstring_view a, std::wstring_view b) {
 bool isDeviceName(std::wstring_view name) {
     if (name.starts_with(L"\\\\.\\") || name.starts_with(L"\\\\?\\")) {
         const std::wstring_view rest = name.substr(4);
-        const bool drive = rest.size() >= 3 && std::iswalpha(rest[0]) && rest[1] == L':' && (rest[2] == L'\\' || rest[2] == L'/');
+        const bool drive = rest.size() >= 3 && std::iswalpha(rest[0]) && rest[1] == L':' &&
+                           (rest[2] == L'\\' || rest[2] == L'/');
         if (!drive && !(rest.size() >= 4 && equalsIgnoringCase(rest.substr(0, 4), L"UNC\\"))) return true;
     }
     const std::size_t folderEnd = name.find_last_of(L"\\/");
@@ -97,10 +99,12 @@ bool isDeviceName(std::wstring_view name) {
     if (last.size() >= 2 && last[1] == L':') last.remove_prefix(2); // C:NUL
     last = last.substr(0, last.find_first_of(L".:"));
     while (!last.empty() && last.back() == L' ') last.remove_suffix(1);
-    for (const std::wstring_view reserved : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"})
+    for (const std::wstring_view reserved :
+         {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"})
         if (equalsIgnoringCase(last, reserved)) return true;
     if (last.size() != 4) return false;
-    const bool port = equalsIgnoringCase(last.substr(0, 3), L"COM") || equalsIgnoringCase(last.substr(0, 3), L"LPT");
+    const bool port =
+        equalsIgnoringCase(last.substr(0, 3), L"COM") || equalsIgnoringCase(last.substr(0, 3), L"LPT");
     // COM1 to COM9 (COM0 too), and the superscript ones Windows also reserves.
     return port && ((last[3] >= L'0' && last[3] <= L'9') || last[3] == L'\u00b9' || last[3] == L'\u00b2' ||
                     last[3] == L'\u00b3');
@@ -157,7 +161,8 @@ struct WriteTarget {
 std::wstring finalNameOf(HANDLE file, const std::wstring& fallback) {
     return windows::wideTextOf([file](wchar_t* buffer, unsigned long size) {
                return ::GetFinalPathNameByHandleW(file, buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-           }).value_or(fallback);
+           })
+        .value_or(fallback);
 }
 
 // The full name. Wine's ReplaceFileW makes its own backup name in the replaced file's folder,
@@ -165,21 +170,24 @@ std::wstring finalNameOf(HANDLE file, const std::wstring& fallback) {
 std::wstring fullNameOf(const std::wstring& name) {
     return windows::wideTextOf([&name](wchar_t* buffer, unsigned long size) {
                return ::GetFullPathNameW(name.c_str(), size, buffer, nullptr);
-           }).value_or(name);
+           })
+        .value_or(name);
 }
 
-WriteTarget inspectOpenTarget(const Handle& existing, const std::wstring& name, const std::string& shownName) {
+WriteTarget inspectOpenTarget(const Handle& existing, const std::wstring& name,
+                              const std::string& shownName) {
     if (::GetFileType(existing.get()) != FILE_TYPE_DISK) return {WriteTarget::Kind::Device, name};
     BY_HANDLE_FILE_INFORMATION information{};
     if (::GetFileInformationByHandle(existing.get(), &information) == 0)
         throw PlatformError::cannotCreateFile(shownName);
     if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {WriteTarget::Kind::Directory, name};
-    if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return {WriteTarget::Kind::ReadOnlyFile, name};
+    if (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        return {WriteTarget::Kind::ReadOnlyFile, name};
     // Only a link's target is written: the temporary file goes beside the file the handle
     // reached, which it replaces, so a link itself stays. (Wine shows a Linux symbolic link as
     // a plain file, so every name is resolved, not only those marked as reparse points.)
-    return {WriteTarget::Kind::File, finalNameOf(existing.get(), fullNameOf(name)), information.nNumberOfLinks > 1,
-            information.dwFileAttributes};
+    return {WriteTarget::Kind::File, finalNameOf(existing.get(), fullNameOf(name)),
+            information.nNumberOfLinks > 1, information.dwFileAttributes};
 }
 
 WriteTarget inspectWriteTarget(const std::wstring& name, const std::string& shownName) {
@@ -190,8 +198,8 @@ WriteTarget inspectWriteTarget(const std::wstring& name, const std::string& show
     // A link to nothing: it stays a link, and the file it names is made, as on Linux. Opening
     // through it makes that file (empty); the save then replaces it like any file, or removes it
     // again should the save fail. (Not CREATE_NEW, which Wine refuses for a link to nothing.)
-    const Handle made(::CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr));
+    const Handle made(::CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!made.valid()) throw PlatformError::cannotCreateFile(shownName);
     WriteTarget target = inspectOpenTarget(made, name, shownName);
     target.madeThroughLink = true;
@@ -260,7 +268,8 @@ private:
 };
 
 // A device (NUL, a pipe, a console) is written through its own name and never replaced by a file.
-void writeToDevice(const std::wstring& name, const std::string& shownName, std::span<const std::uint8_t> bytes) {
+void writeToDevice(const std::wstring& name, const std::string& shownName,
+                   std::span<const std::uint8_t> bytes) {
     Handle device = openExisting(name, GENERIC_WRITE);
     if (!device.valid()) throw PlatformError::cannotCreateFile(shownName);
     const bool written = writeAll(device.get(), bytes);
@@ -269,7 +278,8 @@ void writeToDevice(const std::wstring& name, const std::string& shownName, std::
 
 std::uint64_t sizeOf(HANDLE file) {
     LARGE_INTEGER size{};
-    return ::GetFileSizeEx(file, &size) != 0 && size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    return ::GetFileSizeEx(file, &size) != 0 && size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart)
+                                                                  : 0;
 }
 
 std::optional<std::vector<std::uint8_t>> readWhole(HANDLE file, std::uint64_t size) {
@@ -278,7 +288,8 @@ std::optional<std::vector<std::uint8_t>> readWhole(HANDLE file, std::uint64_t si
     while (done < content.size()) {
         const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 24));
         DWORD got = 0;
-        if (::ReadFile(file, content.data() + done, wanted, &got, nullptr) == 0 || got == 0) return std::nullopt;
+        if (::ReadFile(file, content.data() + done, wanted, &got, nullptr) == 0 || got == 0)
+            return std::nullopt;
         done += got;
     }
     return content;
@@ -304,13 +315,14 @@ bool roomToGrow(const std::wstring& name, std::uint64_t oldSize, std::uint64_t n
 // that would not fit on the disk is refused before it is touched, and should the write still fail
 // part-way, the old content, read just before (from a file the user may read, of at most 256 MiB),
 // is put back, as on Linux.
-void rewriteInPlace(const std::wstring& name, const std::string& shownName, std::span<const std::uint8_t> bytes) {
+void rewriteInPlace(const std::wstring& name, const std::string& shownName,
+                    std::span<const std::uint8_t> bytes) {
     bool readable = true;
     Handle file = openExisting(name, GENERIC_READ | GENERIC_WRITE);
     if (!file.valid()) {
         readable = false;
-        file.reset(::CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                 nullptr));
+        file.reset(::CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     }
     if (!file.valid()) throw PlatformError::cannotCreateFile(shownName);
     const std::uint64_t oldSize = sizeOf(file.get());
@@ -348,7 +360,8 @@ void replaceExisting(TemporaryFile& temporary, const WriteTarget& target, const 
     // Wine's ReplaceFileW drops the attributes (hidden, system, ...), and MoveFileExW brings the
     // temporary file's own; setting them again is harmless where they were kept. The content
     // changed, so the file is marked for backup.
-    ::SetFileAttributesW(target.realName.c_str(), (target.attributes & kOwnersAttributes) | FILE_ATTRIBUTE_ARCHIVE);
+    ::SetFileAttributesW(target.realName.c_str(),
+                         (target.attributes & kOwnersAttributes) | FILE_ATTRIBUTE_ARCHIVE);
 }
 
 void writeToTarget(const WriteTarget& target, const std::wstring& name, const std::string& shownName,
@@ -364,7 +377,8 @@ void writeToTarget(const WriteTarget& target, const std::wstring& name, const st
     if (!temporary.writeAndFlush(bytes)) throw PlatformError::streamWriteError();
 
     if (!exists) {
-        if (::MoveFileExW(temporary.name().c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+        if (::MoveFileExW(temporary.name().c_str(), name.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
             throw PlatformError::cannotCreateFile(shownName);
         temporary.keep();
     } else if (target.hasOtherLinks) {
@@ -390,7 +404,8 @@ PathKind pathKind(const std::string& name) {
     if (::GetFileType(file.get()) != FILE_TYPE_DISK) return PathKind::Other;
     BY_HANDLE_FILE_INFORMATION information{};
     if (::GetFileInformationByHandle(file.get(), &information) == 0) return PathKind::Inaccessible;
-    return information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Directory : PathKind::RegularFile;
+    return information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Directory
+                                                                   : PathKind::RegularFile;
 }
 
 std::optional<std::uint64_t> regularFileSize(const std::string& name) {
@@ -422,14 +437,16 @@ std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_
     // Without FILE_FLAG_BACKUP_SEMANTICS a folder cannot be opened at all; a device that a name
     // did not show (a link to one) opens at once but could block a read, so only disk files are read.
     const Handle file = openExisting(*wide, GENERIC_READ, FILE_FLAG_SEQUENTIAL_SCAN);
-    if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK) throw PlatformError::cannotOpenFile(fileName);
+    if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK)
+        throw PlatformError::cannotOpenFile(fileName);
 
     std::vector<std::uint8_t> content;
     const std::uint64_t size = sizeOf(file.get());
     if (size > 0) content.reserve(static_cast<std::size_t>(std::min(size, maxBytes)));
     std::uint8_t chunk[65536];
     while (content.size() < maxBytes) {
-        const DWORD wanted = static_cast<DWORD>(std::min<std::uint64_t>(sizeof chunk, maxBytes - content.size()));
+        const DWORD wanted =
+            static_cast<DWORD>(std::min<std::uint64_t>(sizeof chunk, maxBytes - content.size()));
         DWORD got = 0;
         if (::ReadFile(file.get(), chunk, wanted, &got, nullptr) == 0) throw PlatformError::streamReadError();
         if (got == 0) break;
@@ -444,13 +461,10 @@ void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> 
     const WriteTarget target = inspectWriteTarget(*wide, fileName);
     switch (target.kind) {
     case WriteTarget::Kind::Directory:
-    case WriteTarget::Kind::ReadOnlyFile:
-        throw PlatformError::cannotCreateFile(fileName);
-    case WriteTarget::Kind::Device:
-        return writeToDevice(*wide, fileName, bytes);
+    case WriteTarget::Kind::ReadOnlyFile: throw PlatformError::cannotCreateFile(fileName);
+    case WriteTarget::Kind::Device: return writeToDevice(*wide, fileName, bytes);
     case WriteTarget::Kind::Missing:
-    case WriteTarget::Kind::File:
-        break;
+    case WriteTarget::Kind::File: break;
     }
     try {
         writeToTarget(target, *wide, fileName, bytes);

@@ -2,9 +2,9 @@
 
 #include "platform/system/temporary_file_registry.h"
 
+#include <windows.h>
 #include <atomic>
 #include <utility>
-#include <windows.h>
 
 namespace velmora {
 namespace {

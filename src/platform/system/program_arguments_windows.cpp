@@ -14,8 +14,7 @@ std::vector<std::string> programArguments(int /*argc*/, char** /*argv*/) {
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     if (wide == nullptr) return arguments;
-    for (int index = 1; index < count; ++index)
-        arguments.push_back(windows::toUtf8(wide[index]));
+    for (int index = 1; index < count; ++index) arguments.push_back(windows::toUtf8(wide[index]));
     ::LocalFree(wide);
     return arguments;
 }

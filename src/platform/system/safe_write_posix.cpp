@@ -85,8 +85,8 @@ bool isOwnDescriptorFolder(const std::string& folder) {
     const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
     if (!folder.starts_with(own)) return false;
     const std::string rest = folder.substr(own.size());
-    return rest == "fd" || (rest.starts_with("task/") && rest.ends_with("/fd") &&
-                            isDecimal(rest.substr(5, rest.size() - 8)));
+    return rest == "fd" ||
+           (rest.starts_with("task/") && rest.ends_with("/fd") && isDecimal(rest.substr(5, rest.size() - 8)));
 }
 
 // The descriptor of this process that the name stands for: /dev/stdout, /dev/stderr, /dev/fd/N,
@@ -237,7 +237,9 @@ public:
 
     // Gives the file the target's owner and group; false when the process may not (another
     // user's file, a group the user is not in).
-    bool takeOwnerOf(const struct stat& target) { return ::fchown(file_.get(), target.st_uid, target.st_gid) == 0; }
+    bool takeOwnerOf(const struct stat& target) {
+        return ::fchown(file_.get(), target.st_uid, target.st_gid) == 0;
+    }
 
     // Copies every extended attribute of the file at fd that the process may read (user
     // attributes, the access ACL, security labels; for root also trusted ones). An access ACL
@@ -317,7 +319,8 @@ void writeToDevice(const std::string& fileName, std::span<const std::uint8_t> by
 void writeThroughDescriptor(const std::string& fileName, int fd, std::span<const std::uint8_t> bytes) {
     const int flags = ::fcntl(fd, F_GETFL);
     struct stat status {};
-    if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode))
+    if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &status) != 0 ||
+        S_ISDIR(status.st_mode))
         throw PlatformError::cannotCreateFile(fileName);
     if (!writeAll(fd, bytes) || (S_ISREG(status.st_mode) && ::fsync(fd) != 0))
         throw PlatformError::streamWriteError();
@@ -336,7 +339,8 @@ std::optional<std::vector<std::uint8_t>> readWhole(int fd, off_t size) {
     std::vector<std::uint8_t> content(static_cast<std::size_t>(size));
     std::size_t done = 0;
     while (done < content.size()) {
-        const ssize_t got = ::pread(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+        const ssize_t got =
+            ::pread(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return std::nullopt;
         done += static_cast<std::size_t>(got);
@@ -345,7 +349,8 @@ std::optional<std::vector<std::uint8_t>> readWhole(int fd, off_t size) {
 }
 
 bool overwrite(int fd, std::span<const std::uint8_t> bytes) {
-    return writeAllAt(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    return writeAllAt(fd, bytes, 0) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+           ::fsync(fd) == 0;
 }
 
 // Rewrites the open file itself, so it keeps its identity whatever the folder allows: hard links,
@@ -418,7 +423,8 @@ void replaceRegularFile(const std::string& fileName, std::span<const std::uint8_
 
 void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes) {
     const SignalsHeld held = writeSignalsHeld();
-    if (const std::optional<int> fd = ownDescriptorNamedBy(fileName)) return writeThroughDescriptor(fileName, *fd, bytes);
+    if (const std::optional<int> fd = ownDescriptorNamedBy(fileName))
+        return writeThroughDescriptor(fileName, *fd, bytes);
     struct stat status {};
     if (::stat(fileName.c_str(), &status) != 0) {
         // Missing, or a link to something missing; any other failure (a folder that may not be

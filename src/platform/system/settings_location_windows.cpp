@@ -30,10 +30,11 @@ std::string roamingAppDataFromShell() {
 std::optional<std::string> processEnvironment(const std::string& name) {
     const std::optional<std::wstring> wideName = windows::toWide(name);
     if (!wideName) return std::nullopt;
-    const std::optional<std::wstring> value = windows::wideTextOf([&wideName](wchar_t* buffer, unsigned long size) {
-        ::SetLastError(ERROR_SUCCESS);
-        return ::GetEnvironmentVariableW(wideName->c_str(), buffer, size);
-    });
+    const std::optional<std::wstring> value =
+        windows::wideTextOf([&wideName](wchar_t* buffer, unsigned long size) {
+            ::SetLastError(ERROR_SUCCESS);
+            return ::GetEnvironmentVariableW(wideName->c_str(), buffer, size);
+        });
     if (value) return windows::toUtf8(*value);
     // 0 is also the length of an empty value, which leaves no error behind.
     if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;

@@ -21,8 +21,7 @@ namespace velmora::system_seam {
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
-template <typename Char>
-class TemporaryFileRegistry {
+template <typename Char> class TemporaryFileRegistry {
 public:
     static constexpr std::size_t kSlots = 64;
 
@@ -62,8 +61,7 @@ public:
     // For the interruption: marks the program as ending, waits for the makings under way (calling
     // pause, at most a thousand times, should one hang in the file system), then hands every listed
     // name to removeFile. Both must be safe in a signal handler.
-    template <typename RemoveFile, typename Pause>
-    void removeAll(RemoveFile removeFile, Pause pause) {
+    template <typename RemoveFile, typename Pause> void removeAll(RemoveFile removeFile, Pause pause) {
         interrupted_.store(true);
         for (int wait = 0; wait < 1000 && making_.load() != 0; ++wait) pause();
         for (const std::atomic<const Char*>& entry : names_)
@@ -78,7 +76,6 @@ private:
 
 // The one table of each program; each system's side lists its names in its own character type.
 // Filled at compile time, so a signal handler never meets it half made.
-template <typename Char>
-inline constinit TemporaryFileRegistry<Char> temporaryFiles{};
+template <typename Char> inline constinit TemporaryFileRegistry<Char> temporaryFiles{};
 
 } // namespace velmora::system_seam

@@ -1,7 +1,7 @@
 #include "platform/system/wide_text_windows.h"
 
-#include <climits>
 #include <windows.h>
+#include <climits>
 
 namespace velmora::windows {
 
@@ -21,11 +21,13 @@ std::string toUtf8(std::wstring_view utf16) {
     const int length = static_cast<int>(utf16.size());
     const int needed = ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
-    if (needed > 0) ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, utf8.data(), needed, nullptr, nullptr);
+    if (needed > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), length, utf8.data(), needed, nullptr, nullptr);
     return utf8;
 }
 
-std::optional<std::wstring> wideTextOf(const std::function<unsigned long(wchar_t* buffer, unsigned long size)>& call) {
+std::optional<std::wstring>
+wideTextOf(const std::function<unsigned long(wchar_t* buffer, unsigned long size)>& call) {
     std::wstring text(MAX_PATH, L'\0');
     for (;;) {
         const unsigned long length = call(text.data(), static_cast<unsigned long>(text.size()));

@@ -19,6 +19,7 @@ namespace velmora::windows {
 // The text of a system call that writes UTF-16 into a buffer of the size it is given and returns
 // the length written, or the size it needs when the buffer is too small (GetFullPathNameW and
 // its kind). Nothing when the call returns 0: its GetLastError() is then still the call's own.
-[[nodiscard]] std::optional<std::wstring> wideTextOf(const std::function<unsigned long(wchar_t* buffer, unsigned long size)>& call);
+[[nodiscard]] std::optional<std::wstring>
+wideTextOf(const std::function<unsigned long(wchar_t* buffer, unsigned long size)>& call);
 
 } // namespace velmora::windows

@@ -2,9 +2,9 @@
 // minimized and inactive, makes it the focused window at once, which runs its OnActivate.
 
 #include "platform/application/application.h"
-#include "support/scripted_dialog_host.h"
-#include "support/headless_application.h"
 #include "support/case_names.h"
+#include "support/headless_application.h"
+#include "support/scripted_dialog_host.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,8 @@ TEST_P(ApplicationRun, ShowsTheMainFormAndActivatesItUnlessTheLoopDoesItLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartStates, ApplicationRun,
-                         ::testing::Values(RunCase{"ShownNormally", false, 1}, RunCase{"StartedMinimized", true, 0}),
+                         ::testing::Values(RunCase{"ShownNormally", false, 1},
+                                           RunCase{"StartedMinimized", true, 0}),
                          [](const ::testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 } // namespace

@@ -23,7 +23,8 @@ TEST(ApplicationTitleTest, TakesFileNameBeforeFirstFullStopWithAllButFirstCharac
         {"", ""},
         {"/opt/\xc3\x89TOILE", "\xc3\x89toile"},
     };
-    for (const Case& c : cases) EXPECT_EQ(applicationTitle(c.programPath), c.title) << "path \"" << c.programPath << "\"";
+    for (const Case& c : cases)
+        EXPECT_EQ(applicationTitle(c.programPath), c.title) << "path \"" << c.programPath << "\"";
 }
 
 } // namespace

@@ -20,7 +20,9 @@ class RecordingHost : public FormHost {
 public:
     void runModalLoop(Form& form) override { log.push_back("loop " + form.name()); }
     void formClosed(Form& form) override { log.push_back("closed " + form.name()); }
-    void HandleException(const std::exception& error) override { log.push_back(std::string("error ") + error.what()); }
+    void HandleException(const std::exception& error) override {
+        log.push_back(std::string("error ") + error.what());
+    }
 
     std::vector<std::string> log;
 };
@@ -62,7 +64,8 @@ TEST_F(FormLifecycle, ErrorInOnShowIsReportedAndTheFormIsShownAllTheSame) {
 
     Form2.ShowModal();
 
-    EXPECT_EQ(host.log, (std::vector<std::string>{"error Cannot open file ./VMR-data/ms_logo.bmp", "loop Form2"}));
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{"error Cannot open file ./VMR-data/ms_logo.bmp", "loop Form2"}));
     EXPECT_TRUE(Form2.visible());
     EXPECT_TRUE(Form2.modal());
 }

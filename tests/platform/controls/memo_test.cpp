@@ -17,7 +17,8 @@ TEST(MemoTest, FillPlaceholderReplacesEveryOccurrenceAndTellsTheView) {
     RecordingObserver observer;
     memo.setObserver(&observer);
     memo.fillPlaceholder(kToolkitPlaceholder, "Qt 6");
-    EXPECT_EQ(memo.lines(), (std::vector<std::string>{"Developed in C++ with Qt 6", "plain", "Qt 6 and Qt 6"}));
+    EXPECT_EQ(memo.lines(),
+              (std::vector<std::string>{"Developed in C++ with Qt 6", "plain", "Qt 6 and Qt 6"}));
     EXPECT_EQ(observer.seen.size(), 1u);
     EXPECT_EQ(observer.count(ControlProperty::Lines), 1);
     // A text that holds the placeholder itself is not filled again.

@@ -16,7 +16,8 @@ public:
     }
 
     [[nodiscard]] long count(ControlProperty property) const {
-        return std::count_if(seen.begin(), seen.end(), [&](const auto& entry) { return entry.second == property; });
+        return std::count_if(seen.begin(), seen.end(),
+                             [&](const auto& entry) { return entry.second == property; });
     }
 
     std::vector<std::pair<Control*, ControlProperty>> seen;

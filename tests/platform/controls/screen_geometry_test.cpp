@@ -26,13 +26,14 @@ struct PlacementCase {
 TEST(CanvasOriginTest, CentresByHalvingTowardZero) {
     const PlacementCase cases[] = {
         {1016, 709, 800, 600, {108, 54}},
-        {801, 601, 800, 600, {0, 0}},   // odd difference: the extra column and row on the right and bottom
-        {795, 600, 800, 600, {-2, 0}},  // 5 columns too narrow: 2 lost on the left, 3 on the right
+        {801, 601, 800, 600, {0, 0}},  // odd difference: the extra column and row on the right and bottom
+        {795, 600, 800, 600, {-2, 0}}, // 5 columns too narrow: 2 lost on the left, 3 on the right
         {1016, 709, 0, 0, {508, 354}}, // an empty slot
     };
     for (const PlacementCase& c : cases)
         EXPECT_EQ(canvasOrigin(c.clientWidth, c.clientHeight, c.pictureWidth, c.pictureHeight), c.origin)
-            << c.clientWidth << " x " << c.clientHeight << " with " << c.pictureWidth << " x " << c.pictureHeight;
+            << c.clientWidth << " x " << c.clientHeight << " with " << c.pictureWidth << " x "
+            << c.pictureHeight;
 }
 
 TEST(CentredOverTest, CentresOverTheMainWindowAndKeepsOnTheDesktop) {
@@ -72,10 +73,11 @@ TEST(ScreenScaleTest, RoundsHalfAwayFromZeroAsMulDivDoes) {
         int layout;
         int screen;
     } cases[] = {
-        {96, 11, 11}, {96, -11, -11}, {120, 11, 14},  {120, -11, -14}, {144, 11, 17}, {144, -11, -17},
-        {192, 11, 22}, {120, 2, 3},   {120, -2, -3},  {168, 3, 5},     {120, 0, 0},   {144, 800, 1200},
+        {96, 11, 11},  {96, -11, -11}, {120, 11, 14}, {120, -11, -14}, {144, 11, 17}, {144, -11, -17},
+        {192, 11, 22}, {120, 2, 3},    {120, -2, -3}, {168, 3, 5},     {120, 0, 0},   {144, 800, 1200},
     };
-    for (const auto& c : cases) EXPECT_EQ(ScreenScale(c.dpi).toScreen(c.layout), c.screen) << c.dpi << " dpi, " << c.layout;
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenScale(c.dpi).toScreen(c.layout), c.screen) << c.dpi << " dpi, " << c.layout;
     EXPECT_EQ(ScreenScale(120).toLayout(14), 11);
     EXPECT_EQ(ScreenScale(144).toLayout(1200), 800);
     EXPECT_EQ(ScreenScale::fromFactor(1.25), ScreenScale(120));
@@ -92,7 +94,8 @@ TEST(ScreenScaleTest, NeighboursStillMeetAndNeverOverlap) {
             for (int width = 1; width < 30; ++width)
                 for (int gap = 0; gap < 3; ++gap) {
                     const Rect first = scale.toScreen(Rect{left, 0, left + width, 10});
-                    const Rect second = scale.toScreen(Rect{left + width + gap, 0, left + width + gap + 7, 10});
+                    const Rect second =
+                        scale.toScreen(Rect{left + width + gap, 0, left + width + gap + 7, 10});
                     if (gap == 0)
                         ASSERT_EQ(first.right, second.left) << dpi << " dpi at " << left << " + " << width;
                     else
@@ -105,7 +108,8 @@ TEST(ScreenScaleTest, NeighboursStillMeetAndNeverOverlap) {
 
 TEST(ScaledFaceTest, TheBitmapFaceGivesWayToTahomaOnlyWhenScaled) {
     EXPECT_STREQ(scaledFaceFor("MS Sans Serif", ScreenScale(96)), "MS Sans Serif");
-    for (const int dpi : {120, 144, 192}) EXPECT_STREQ(scaledFaceFor("MS Sans Serif", ScreenScale(dpi)), "Tahoma");
+    for (const int dpi : {120, 144, 192})
+        EXPECT_STREQ(scaledFaceFor("MS Sans Serif", ScreenScale(dpi)), "Tahoma");
     EXPECT_STREQ(scaledFaceFor("Arial", ScreenScale(192)), "Arial");
 }
 
@@ -120,9 +124,12 @@ TEST(ScaledFaceTest, OutlineFaceTakesTenEleventhsOfTheHeight) {
         int layoutHeight;
         int screenHeight;
     } cases[] = {
-        {"MS Sans Serif", -11, 96, "MS Sans Serif", -11, -11}, {"MS Sans Serif", -11, 120, "Tahoma", -10, -13},
-        {"MS Sans Serif", -11, 144, "Tahoma", -10, -15},       {"MS Sans Serif", -11, 192, "Tahoma", -10, -20},
-        {"MS Sans Serif", -13, 192, "Tahoma", -12, -24},       {"Arial", -11, 192, "Arial", -11, -22},
+        {"MS Sans Serif", -11, 96, "MS Sans Serif", -11, -11},
+        {"MS Sans Serif", -11, 120, "Tahoma", -10, -13},
+        {"MS Sans Serif", -11, 144, "Tahoma", -10, -15},
+        {"MS Sans Serif", -11, 192, "Tahoma", -10, -20},
+        {"MS Sans Serif", -13, 192, "Tahoma", -12, -24},
+        {"Arial", -11, 192, "Arial", -11, -22},
     };
     for (const auto& c : cases) {
         const ScaledFont font = scaledFont(c.face, c.height, ScreenScale(c.dpi));

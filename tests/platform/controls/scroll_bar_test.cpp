@@ -47,17 +47,16 @@ TEST_P(ScrollBarSetPosition, ClampsAndFiresOnlyWhenTheClampedValueDiffers) {
     EXPECT_EQ(watched.observer.count(ControlProperty::Position), moved ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScrollBar, ScrollBarSetPosition,
-    ::testing::Values(PositionCase{"InsideRange", 0, 189, 91, 100, 100},
-                      PositionCase{"SameAgain", 0, 189, 91, 91, 91},
-                      PositionCase{"BelowMinimum", 0, 189, 91, -5, 0},
-                      PositionCase{"AboveMaximum", 0, 189, 91, 500, 189},
-                      PositionCase{"AboveMaximumWhileAtMaximum", 0, 189, 189, 500, 189},
-                      PositionCase{"BelowMinimumWhileAtMinimum", 136, 600, 136, 3, 136},
-                      PositionCase{"OpacityFromLayoutToDefault", 0, 100, 70, 30, 30},
-                      PositionCase{"StoredOpacityTooLarge", 0, 100, 70, 150, 100}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ScrollBar, ScrollBarSetPosition,
+                         ::testing::Values(PositionCase{"InsideRange", 0, 189, 91, 100, 100},
+                                           PositionCase{"SameAgain", 0, 189, 91, 91, 91},
+                                           PositionCase{"BelowMinimum", 0, 189, 91, -5, 0},
+                                           PositionCase{"AboveMaximum", 0, 189, 91, 500, 189},
+                                           PositionCase{"AboveMaximumWhileAtMaximum", 0, 189, 189, 500, 189},
+                                           PositionCase{"BelowMinimumWhileAtMinimum", 136, 600, 136, 3, 136},
+                                           PositionCase{"OpacityFromLayoutToDefault", 0, 100, 70, 30, 30},
+                                           PositionCase{"StoredOpacityTooLarge", 0, 100, 70, 150, 100}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(ScrollBar, NarrowerRangePullsThePositionIn) {
     WatchedScrollBar watched(136, 600, 141);
@@ -100,21 +99,17 @@ TEST_P(ScrollBarKeys, MoveThePositionThroughTheSetter) {
     EXPECT_EQ(watched.positionsSeen.size(), c.expected != c.start ? 1U : 0U);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScrollBar, ScrollBarKeys,
-                         ::testing::Values(KeyCase{"Left", Key::Left, 50, 49},
-                                           KeyCase{"Up", Key::Up, 50, 49},
-                                           KeyCase{"Right", Key::Right, 50, 51},
-                                           KeyCase{"Down", Key::Down, 50, 51},
-                                           KeyCase{"PageUp", Key::PageUp, 50, 49},
-                                           KeyCase{"PageDown", Key::PageDown, 50, 51},
-                                           KeyCase{"Home", Key::Home, 50, 0},
-                                           KeyCase{"End", Key::End, 50, 100},
-                                           KeyCase{"LeftAtMinimum", Key::Left, 0, 0},
-                                           KeyCase{"PageDownAtMaximum", Key::PageDown, 100, 100},
-                                           KeyCase{"HomeAtMinimum", Key::Home, 0, 0},
-                                           KeyCase{"EnterIgnored", Key::Enter, 50, 50},
-                                           KeyCase{"BackspaceIgnored", Key::Backspace, 50, 50}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    ScrollBar, ScrollBarKeys,
+    ::testing::Values(KeyCase{"Left", Key::Left, 50, 49}, KeyCase{"Up", Key::Up, 50, 49},
+                      KeyCase{"Right", Key::Right, 50, 51}, KeyCase{"Down", Key::Down, 50, 51},
+                      KeyCase{"PageUp", Key::PageUp, 50, 49}, KeyCase{"PageDown", Key::PageDown, 50, 51},
+                      KeyCase{"Home", Key::Home, 50, 0}, KeyCase{"End", Key::End, 50, 100},
+                      KeyCase{"LeftAtMinimum", Key::Left, 0, 0},
+                      KeyCase{"PageDownAtMaximum", Key::PageDown, 100, 100},
+                      KeyCase{"HomeAtMinimum", Key::Home, 0, 0}, KeyCase{"EnterIgnored", Key::Enter, 50, 50},
+                      KeyCase{"BackspaceIgnored", Key::Backspace, 50, 50}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(ScrollBar, LargerChangesMoveByTheirOwnAmount) {
     WatchedScrollBar watched(0, 100, 50);
@@ -132,8 +127,7 @@ TEST(ScrollBar, LargerChangesMoveByTheirOwnAmount) {
 TEST(ScrollBar, DraggedThumbFiresOnceForEveryChange) {
     WatchedScrollBar watched(0, 189, 91);
 
-    for (const int step : {92, 93, 93, 94, 250, 300})
-        watched.bar.userDragThumb(step);
+    for (const int step : {92, 93, 93, 94, 250, 300}) watched.bar.userDragThumb(step);
 
     EXPECT_EQ(watched.positionsSeen, (std::vector<int>{92, 93, 94, 189}));
 }

@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AboveMaximumIsClamped", "999", 3, 0, [](SpinEdit& s) { s.userLeave(); }, "800", 3, 1},
         EditCase{"BelowMinimumIsClamped", "0", 1, 0, [](SpinEdit& s) { s.userLeave(); }, "1", 1, 1},
         EditCase{"InRangeIsLeftAlone", "50", 1, 0, [](SpinEdit& s) { s.userLeave(); }, "50", 1, 0},
-        EditCase{"InRangeHexadecimalIsLeftAlone", "$40", 1, 0, [](SpinEdit& s) { s.userLeave(); }, "$40", 1, 0},
+        EditCase{"InRangeHexadecimalIsLeftAlone", "$40", 1, 0, [](SpinEdit& s) { s.userLeave(); }, "$40", 1,
+                 0},
         EditCase{"NoNumberReadsInRangeAndStays", "-", 1, 0, [](SpinEdit& s) { s.userLeave(); }, "-", 1, 0}),
     [](const auto& info) { return info.param.name; });
 

@@ -1,7 +1,7 @@
-#include "support/scripted_dialog_host.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_dialogs.h"
 #include "platform/platform_error.h"
+#include "support/scripted_dialog_host.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,8 @@ TEST(ScriptedDialogHostTest, RecordsEveryCallInOrder) {
     ShowMessage(host, "Velmora", "done");
 
     using Call = ScriptedDialogHost::Call;
-    EXPECT_EQ(host.calls(), (std::vector<Call>{Call::Error, Call::OpenPicture, Call::Question, Call::Message}));
+    EXPECT_EQ(host.calls(),
+              (std::vector<Call>{Call::Error, Call::OpenPicture, Call::Question, Call::Message}));
     ASSERT_EQ(host.errors().size(), 1u);
     EXPECT_EQ(host.errors()[0].text, "Cannot open file ./VMR-data/empty_pic.bmp.");
     EXPECT_EQ(host.unusedAnswers(), 1u);

@@ -2,9 +2,9 @@
 // files are decoded or refused as the table below records, and b/ files are refused with one
 // of the system's messages or decoded without touching memory outside the bitmap.
 
-#include "platform/system/file_system.h"
 #include "platform/graphics/bmp_reader.h"
 #include "platform/platform_error.h"
+#include "platform/system/file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -133,9 +133,7 @@ std::string testName(const std::string& file) {
 
 class GoodBmp : public testing::TestWithParam<std::string> {};
 
-TEST_P(GoodBmp, MatchesItsReference) {
-    expectMatchesReference(GetParam());
-}
+TEST_P(GoodBmp, MatchesItsReference) { expectMatchesReference(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, GoodBmp, testing::ValuesIn(bmpFilesIn("g")),
                          [](const testing::TestParamInfo<std::string>& info) {
@@ -149,9 +147,7 @@ struct CorpusCase {
     Outcome outcome;
 };
 
-void PrintTo(const CorpusCase& corpusCase, std::ostream* out) {
-    *out << corpusCase.file;
-}
+void PrintTo(const CorpusCase& corpusCase, std::ostream* out) { *out << corpusCase.file; }
 
 void expectOutcome(const CorpusCase& corpusCase) {
     switch (corpusCase.outcome) {
@@ -162,9 +158,7 @@ void expectOutcome(const CorpusCase& corpusCase) {
     }
 }
 
-std::string caseName(const testing::TestParamInfo<CorpusCase>& info) {
-    return testName(info.param.file);
-}
+std::string caseName(const testing::TestParamInfo<CorpusCase>& info) { return testName(info.param.file); }
 
 // Questionable files: what this reader does with each. "Decodes" marks files it reads whose
 // reference cannot be matched: the reference decoder shifts odd-width channels where this reader
@@ -244,17 +238,13 @@ const CorpusCase kBad[] = {
 
 class QuestionableBmp : public testing::TestWithParam<CorpusCase> {};
 
-TEST_P(QuestionableBmp, IsDecodedOrRefusedAsRecorded) {
-    expectOutcome(GetParam());
-}
+TEST_P(QuestionableBmp, IsDecodedOrRefusedAsRecorded) { expectOutcome(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, QuestionableBmp, testing::ValuesIn(kQuestionable), caseName);
 
 class BadBmp : public testing::TestWithParam<CorpusCase> {};
 
-TEST_P(BadBmp, IsRefusedOrDecodedWithinBounds) {
-    expectOutcome(GetParam());
-}
+TEST_P(BadBmp, IsRefusedOrDecodedWithinBounds) { expectOutcome(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, BadBmp, testing::ValuesIn(kBad), caseName);
 

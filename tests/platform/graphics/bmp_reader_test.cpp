@@ -69,15 +69,11 @@ struct RefusalCase {
     BmpParts parts;
 };
 
-void PrintTo(const RefusalCase& refusal, std::ostream* out) {
-    *out << refusal.what;
-}
+void PrintTo(const RefusalCase& refusal, std::ostream* out) { *out << refusal.what; }
 
 class BmpReaderRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(BmpReaderRefuses, AsNotValid) {
-    expectInvalid(makeBmp(GetParam().parts));
-}
+TEST_P(BmpReaderRefuses, AsNotValid) { expectInvalid(makeBmp(GetParam().parts)); }
 
 INSTANTIATE_TEST_SUITE_P(
     HeadersItCannotTurnIntoABitmap, BmpReaderRefuses,
@@ -118,9 +114,7 @@ struct TruncationCase {
     std::size_t keptBytes;
 };
 
-void PrintTo(const TruncationCase& truncation, std::ostream* out) {
-    *out << truncation.part;
-}
+void PrintTo(const TruncationCase& truncation, std::ostream* out) { *out << truncation.part; }
 
 class BmpReaderTruncated : public ::testing::TestWithParam<TruncationCase> {};
 
@@ -218,10 +212,11 @@ TEST(BmpReader, KeepsTwentyFourBitRowsAsStored) {
 TEST(BmpReader, FiveFiveFivePixelsHaveTheirUnusedTopBitCleared) {
     // 2x1, 16 bits without masks, stored either way up: 0xFFFF and 0x9234, both with bit 15 set.
     for (const std::int32_t height : {1, -1}) {
-        const Bitmap bitmap =
-            readBmp(makeBmp({.width = 2, .height = height, .bitsPerPixel = 16, .pixels = {0xFF, 0xFF, 0x34, 0x92}}));
+        const Bitmap bitmap = readBmp(
+            makeBmp({.width = 2, .height = height, .bitsPerPixel = 16, .pixels = {0xFF, 0xFF, 0x34, 0x92}}));
         ASSERT_EQ(bitmap.pixelFormat(), PixelFormat::pf15bit);
-        EXPECT_EQ(Bytes(bitmap.scanLine(0).begin(), bitmap.scanLine(0).end()), (Bytes{0xFF, 0x7F, 0x34, 0x12}))
+        EXPECT_EQ(Bytes(bitmap.scanLine(0).begin(), bitmap.scanLine(0).end()),
+                  (Bytes{0xFF, 0x7F, 0x34, 0x12}))
             << "height " << height;
     }
 }
@@ -234,7 +229,8 @@ TEST(BmpReader, DeclaredSizeComesFromTheFirstBytesAlone) {
     const BmpDeclaredSize info = readBmpDeclaredSize(firstBytes(makeBmp({.width = 16384, .height = -9000})));
     EXPECT_EQ(info.width, 16384);
     EXPECT_EQ(info.height, 9000);
-    const BmpDeclaredSize core = readBmpDeclaredSize(firstBytes(makeBmp({.headerSize = 12, .width = 300, .height = 200})));
+    const BmpDeclaredSize core =
+        readBmpDeclaredSize(firstBytes(makeBmp({.headerSize = 12, .width = 300, .height = 200})));
     EXPECT_EQ(core.width, 300);
     EXPECT_EQ(core.height, 200);
 
@@ -301,9 +297,7 @@ struct MaskCase {
     BitMasks masks;
 };
 
-void PrintTo(const MaskCase& maskCase, std::ostream* out) {
-    *out << maskCase.what;
-}
+void PrintTo(const MaskCase& maskCase, std::ostream* out) { *out << maskCase.what; }
 
 class BmpReaderMasks : public ::testing::TestWithParam<MaskCase> {};
 
@@ -387,9 +381,7 @@ struct RleCase {
     std::vector<std::vector<int>> topRowFirst;
 };
 
-void PrintTo(const RleCase& rle, std::ostream* out) {
-    *out << rle.what;
-}
+void PrintTo(const RleCase& rle, std::ostream* out) { *out << rle.what; }
 
 class BmpReaderRle : public ::testing::TestWithParam<RleCase> {};
 

@@ -125,8 +125,7 @@ TEST(BmpWriter, PadsEachRowWithZerosWhateverMemoryHolds) {
     // 3x2, 24 bpp: 9 pixel bytes a row, 3 bytes of padding, filled with 0xFF in memory.
     Bitmap bitmap = patternBitmap(3, 2);
     for (int y = 0; y < 2; ++y)
-        for (std::size_t i = 9; i < 12; ++i)
-            bitmap.pixelBytes()[static_cast<std::size_t>(y) * 12 + i] = 0xFF;
+        for (std::size_t i = 9; i < 12; ++i) bitmap.pixelBytes()[static_cast<std::size_t>(y) * 12 + i] = 0xFF;
 
     const Bytes file = encodeBmp(bitmap);
 

@@ -1,6 +1,6 @@
 #include "platform/graphics/box_scaling.h"
-#include "support/test_pictures.h"
 #include "support/case_names.h"
+#include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -23,7 +23,8 @@ Bitmap greyBitmap(const GreyRows& rows) {
     Bitmap bitmap(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()), PixelFormat::pf24bit);
     for (int y = 0; y < bitmap.height(); ++y)
         for (int x = 0; x < bitmap.width(); ++x) {
-            const auto grey = static_cast<std::uint8_t>(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
+            const auto grey =
+                static_cast<std::uint8_t>(rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]);
             setPixel(bitmap, x, y, {grey, grey, grey});
         }
     return bitmap;
@@ -76,16 +77,33 @@ INSTANTIATE_TEST_SUITE_P(
         HandCase{"RoundsToNearest", Fit::Fit, {{1, 0, 0}}, 2, 1, {{1, 0}}},
         HandCase{"RoundsHalfUp", Fit::Fit, {{1, 2}}, 1, 1, {{2}}},
         // 1.5 x 1.5 source pixels a target pixel: corner weights 4, 2, 2, 1 over 9.
-        HandCase{"FractionalCoverageOnBothAxes", Fit::Fit, {{0, 9, 18}, {27, 36, 45}, {54, 63, 72}}, 2, 2,
+        HandCase{"FractionalCoverageOnBothAxes",
+                 Fit::Fit,
+                 {{0, 9, 18}, {27, 36, 45}, {54, 63, 72}},
+                 2,
+                 2,
                  {{12, 24}, {48, 60}}},
         // Height kept, 3 columns too many: 1.5 cut from each side, so [1.5, 2.5) and [2.5, 3.5).
         HandCase{"FillCropsAnOddOverflowByHalvesAcross", Fit::Fill, {{0, 10, 20, 30, 40}}, 2, 1, {{15, 25}}},
-        HandCase{"FillCropsAnOddOverflowByHalvesDown", Fit::Fill, {{0}, {10}, {20}, {30}, {40}}, 1, 2, {{15}, {25}}},
+        HandCase{"FillCropsAnOddOverflowByHalvesDown",
+                 Fit::Fill,
+                 {{0}, {10}, {20}, {30}, {40}},
+                 1,
+                 2,
+                 {{15}, {25}}},
         // Halved to 3 x 1, one scaled column too many: one source column off each side.
-        HandCase{"FillScalesDownThenCrops", Fit::Fill, {{0, 10, 20, 30, 40, 50}, {60, 70, 80, 90, 100, 110}}, 2, 1,
+        HandCase{"FillScalesDownThenCrops",
+                 Fit::Fill,
+                 {{0, 10, 20, 30, 40, 50}, {60, 70, 80, 90, 100, 110}},
+                 2,
+                 1,
                  {{45, 65}}},
         // 2 x 6 into 2 x 2: the height limits, width 2/3 rounds to 1; three rows a pixel.
-        HandCase{"FitByHeight", Fit::Fit, {{0, 6}, {10, 16}, {20, 26}, {30, 36}, {40, 46}, {50, 56}}, 2, 2,
+        HandCase{"FitByHeight",
+                 Fit::Fit,
+                 {{0, 6}, {10, 16}, {20, 26}, {30, 36}, {40, 46}, {50, 56}},
+                 2,
+                 2,
                  {{13}, {43}}},
         HandCase{"FillEnlargesASmallPicture", Fit::Fill, {{77}}, 3, 2, {{77, 77, 77}, {77, 77, 77}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -108,13 +126,13 @@ TEST_P(BoxScalingSize, KeepsProportionsAndEveryColour) {
     // add up to its whole area, also where the coverage is fractional.
     const SizeCase& c = GetParam();
     constexpr Rgb kColour{13, 200, 77};
-    const Bitmap result = scaled(c.fit, solidBitmap(c.sourceWidth, c.sourceHeight, kColour), c.width, c.height);
+    const Bitmap result =
+        scaled(c.fit, solidBitmap(c.sourceWidth, c.sourceHeight, kColour), c.width, c.height);
     ASSERT_EQ(result.width(), c.expectedWidth);
     ASSERT_EQ(result.height(), c.expectedHeight);
     EXPECT_EQ(result.pixelFormat(), PixelFormat::pf24bit);
     for (int y = 0; y < result.height(); ++y)
-        for (int x = 0; x < result.width(); ++x)
-            ASSERT_EQ(result.colourAt(x, y), kColour) << x << "," << y;
+        for (int x = 0; x < result.width(); ++x) ASSERT_EQ(result.colourAt(x, y), kColour) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(

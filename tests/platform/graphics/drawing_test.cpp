@@ -1,6 +1,6 @@
 #include "platform/graphics/drawing.h"
-#include "support/test_pictures.h"
 #include "support/case_names.h"
+#include "support/test_pictures.h"
 
 #include <climits>
 #include <cstdint>
@@ -90,8 +90,7 @@ TEST(Drawing, LogoAtMinusTwentyAnd570DrawsItsRightEightyColumnsAndTopThirtyRows)
 Bitmap logoWithWhiteInside() {
     Bitmap logo = solidBitmap(30, 10, kWhite);
     for (int y = 2; y < 8; ++y)
-        for (int x = 3; x < 27; ++x)
-            setPixel(logo, x, y, {200, 0, 0});
+        for (int x = 3; x < 27; ++x) setPixel(logo, x, y, {200, 0, 0});
     setPixel(logo, 10, 5, kWhite);
     setPixel(logo, 11, 5, kWhite);
     logo.setTransparent(true);
@@ -156,10 +155,8 @@ TEST_P(KeyedRow, DrawsExactlyThePixelsThatDifferFromTheKey) {
             setPixel(logo, x, y, pick < 4 ? kKey : nearKey[pick - 4]);
         }
     }
-    for (int x = 8; x < 16; ++x)
-        setPixel(logo, x, 1, kKey); // a whole group of key colour
-    for (int x = 16; x < 24; ++x)
-        setPixel(logo, x, 2, nearKey[1]); // a whole group without it
+    for (int x = 8; x < 16; ++x) setPixel(logo, x, 1, kKey);        // a whole group of key colour
+    for (int x = 16; x < 24; ++x) setPixel(logo, x, 2, nearKey[1]); // a whole group without it
     setPixel(logo, 0, 4, kKey);
     logo.setTransparent(true);
     Bitmap canvas = solidBitmap(50, 7, kCanvasColour);
@@ -175,9 +172,11 @@ TEST_P(KeyedRow, DrawsExactlyThePixelsThatDifferFromTheKey) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Offsets, KeyedRow, ::testing::Values(0, 3, -1, -5, -9, 13, 20), [](const auto& info) {
-    return std::string("At") + (info.param < 0 ? "Minus" : "") + std::to_string(std::abs(info.param));
-});
+INSTANTIATE_TEST_SUITE_P(Offsets, KeyedRow, ::testing::Values(0, 3, -1, -5, -9, 13, 20),
+                         [](const auto& info) {
+                             return std::string("At") + (info.param < 0 ? "Minus" : "") +
+                                    std::to_string(std::abs(info.param));
+                         });
 
 struct KeyedWidthCase {
     int width;

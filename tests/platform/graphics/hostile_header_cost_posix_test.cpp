@@ -35,9 +35,7 @@ struct HostileCase {
     const char* outcome;
 };
 
-void PrintTo(const HostileCase& hostile, std::ostream* out) {
-    *out << hostile.name;
-}
+void PrintTo(const HostileCase& hostile, std::ostream* out) { *out << hostile.name; }
 
 Palette blackThenWhite() { return {{0, 0, 0, 0}, {255, 255, 255, 0}}; }
 
@@ -71,37 +69,61 @@ TEST_P(HostileHeaderCost, LoadsOrIsRefusedCheaply) {
     ASSERT_TRUE(cost.finished) << cost.outcome;
     EXPECT_EQ(cost.outcome, GetParam().outcome);
     EXPECT_LT(cost.seconds, kSecondsAllowed);
-    EXPECT_LT(cost.residentGrowthBytes, kResidentGrowthAllowed) << cost.residentGrowthBytes / (1024 * 1024) << " MiB";
+    EXPECT_LT(cost.residentGrowthBytes, kResidentGrowthAllowed)
+        << cost.residentGrowthBytes / (1024 * 1024) << " MiB";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FilesOfAtMostOneKilobyte, HostileHeaderCost,
     ::testing::Values(
-        HostileCase{"24 bits at the total bound", {.width = kSide, .height = kSide, .pixels = Bytes(8, 0x7F)}, kLoads},
+        HostileCase{"24 bits at the total bound",
+                    {.width = kSide, .height = kSide, .pixels = Bytes(8, 0x7F)},
+                    kLoads},
         HostileCase{"24 bits top down", {.width = kSide, .height = -kSide, .pixels = Bytes(8, 0x7F)}, kLoads},
         HostileCase{"longest side at its bound",
                     {.width = Bitmap::kMaxSide, .height = 4096, .pixels = Bytes(8, 0x7F)},
                     kLoads},
         HostileCase{"8 bits with one black colour",
-                    {.width = kSide, .height = kSide, .bitsPerPixel = 8, .coloursUsed = 1,
-                     .palette = greyPalette(1), .pixels = Bytes(8, 0)},
+                    {.width = kSide,
+                     .height = kSide,
+                     .bitsPerPixel = 8,
+                     .coloursUsed = 1,
+                     .palette = greyPalette(1),
+                     .pixels = Bytes(8, 0)},
                     kLoads},
         HostileCase{"1 bit black and white",
-                    {.width = kSide, .height = kSide, .bitsPerPixel = 1, .palette = blackThenWhite(),
+                    {.width = kSide,
+                     .height = kSide,
+                     .bitsPerPixel = 1,
+                     .palette = blackThenWhite(),
                      .pixels = Bytes(8, 0xAA)},
                     kLoads},
-        HostileCase{"16 bits", {.width = kSide, .height = kSide, .bitsPerPixel = 16, .pixels = Bytes(8, 0xFF)}, kLoads},
+        HostileCase{"16 bits",
+                    {.width = kSide, .height = kSide, .bitsPerPixel = 16, .pixels = Bytes(8, 0xFF)},
+                    kLoads},
         HostileCase{"32 bits with bit fields",
-                    {.width = kSide, .height = kSide, .bitsPerPixel = 32, .compression = 3,
-                     .masks = kMasks888, .pixels = Bytes(8, 0xFF)},
+                    {.width = kSide,
+                     .height = kSide,
+                     .bitsPerPixel = 32,
+                     .compression = 3,
+                     .masks = kMasks888,
+                     .pixels = Bytes(8, 0xFF)},
                     kLoads},
         HostileCase{"RLE8 runs and deltas",
-                    {.width = kSide, .height = kSide, .bitsPerPixel = 8, .compression = 1,
-                     .coloursUsed = 2, .palette = blackThenWhite(), .pixels = busyRunLengthCodes()},
+                    {.width = kSide,
+                     .height = kSide,
+                     .bitsPerPixel = 8,
+                     .compression = 1,
+                     .coloursUsed = 2,
+                     .palette = blackThenWhite(),
+                     .pixels = busyRunLengthCodes()},
                     kLoads},
-        HostileCase{"0 x 2147483647", {.width = 0, .height = std::numeric_limits<std::int32_t>::max()}, kRefused},
-        HostileCase{"2147483647 x 0", {.width = std::numeric_limits<std::int32_t>::max(), .height = 0}, kRefused},
-        HostileCase{"one row longer than the longest side", {.width = 1, .height = Bitmap::kMaxSide + 1}, kRefused},
+        HostileCase{
+            "0 x 2147483647", {.width = 0, .height = std::numeric_limits<std::int32_t>::max()}, kRefused},
+        HostileCase{
+            "2147483647 x 0", {.width = std::numeric_limits<std::int32_t>::max(), .height = 0}, kRefused},
+        HostileCase{
+            "one row longer than the longest side", {.width = 1, .height = Bitmap::kMaxSide + 1}, kRefused},
         HostileCase{"one column past the total bound",
                     {.width = kSide + 1, .height = kSide, .pixels = Bytes(8, 0x7F)},
                     kRefused}),

@@ -1,7 +1,7 @@
 // PNG and JPEG files made to keep a decoder busy: thousands of scans of several kinds, scans that
-// each walk a large frame, and pixel data that inflates to a gigabyte behind a one-pixel picture. Each is refused or loaded within
-// a second of processor time and 100 MB of resident memory beyond its own picture (at most
-// 2048 x 2048 here), generous bounds a slow CI machine still keeps. Each case runs in a child
+// each walk a large frame, and pixel data that inflates to a gigabyte behind a one-pixel picture. Each is
+// refused or loaded within a second of processor time and 100 MB of resident memory beyond its own picture
+// (at most 2048 x 2048 here), generous bounds a slow CI machine still keeps. Each case runs in a child
 // process of its own, so the figures are its alone; the files are made before the child starts.
 
 #include "platform/graphics/png_jpeg_reader.h"
@@ -154,7 +154,8 @@ TEST_P(HostilePngJpegCost, LoadsOrIsRefusedCheaply) {
     ASSERT_TRUE(cost.finished) << cost.outcome;
     EXPECT_EQ(cost.outcome, GetParam().outcome);
     EXPECT_LT(cost.seconds, kSecondsAllowed);
-    EXPECT_LT(cost.residentGrowthBytes, kResidentGrowthAllowed) << cost.residentGrowthBytes / (1024 * 1024) << " MiB";
+    EXPECT_LT(cost.residentGrowthBytes, kResidentGrowthAllowed)
+        << cost.residentGrowthBytes / (1024 * 1024) << " MiB";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,11 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"100000 DC refinement scans without their data", dcRefinementFlood, readJpeg, kRefused},
         HostileCase{"20000 repeats of a progressive scan",
-                    [] { return withScanRepeated(fixture("progressive.jpg"), 5, 5, 20000); }, readJpeg, kRefused},
+                    [] { return withScanRepeated(fixture("progressive.jpg"), 5, 5, 20000); }, readJpeg,
+                    kRefused},
         HostileCase{"3000 sequential scans",
-                    [] { return withScanRepeated(fixture("three_scans.jpg"), 2, 0, 3000); }, readJpeg, kRefused},
-        HostileCase{"100 passes over a frame of 4096 x 4096", [] { return fixture("many_scans_4096_grey.jpg"); },
-                    readJpeg, kRefused},
+                    [] { return withScanRepeated(fixture("three_scans.jpg"), 2, 0, 3000); }, readJpeg,
+                    kRefused},
+        HostileCase{"100 passes over a frame of 4096 x 4096",
+                    [] { return fixture("many_scans_4096_grey.jpg"); }, readJpeg, kRefused},
         HostileCase{"400 sequential scans, within the limit",
                     [] { return withScanRepeated(fixture("three_scans.jpg"), 2, 0, 400); }, readJpeg, kLoads},
         HostileCase{"one pixel inflating to a gibibyte", inflationBomb, readPng, kLoads}),

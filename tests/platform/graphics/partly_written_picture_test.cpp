@@ -19,9 +19,7 @@ struct PartlyWrittenCase {
     BmpParts parts;
 };
 
-void PrintTo(const PartlyWrittenCase& partly, std::ostream* out) {
-    *out << partly.name;
-}
+void PrintTo(const PartlyWrittenCase& partly, std::ostream* out) { *out << partly.name; }
 
 Palette colourZeroNotBlack() {
     Palette palette = greyPalette(16);
@@ -54,8 +52,8 @@ TEST_P(PartlyWrittenPicture, ConvertsAndStretchesLikeTheSamePictureWrittenWhole)
         Bitmap fromWritten(80, 50, PixelFormat::pf24bit);
         stretchDrawBitmap(fromPartly, rect, partly);
         stretchDrawBitmap(fromWritten, rect, written);
-        EXPECT_EQ(fromPartly, fromWritten) << "stretched into " << rect.right - rect.left << " x "
-                                           << rect.bottom - rect.top;
+        EXPECT_EQ(fromPartly, fromWritten)
+            << "stretched into " << rect.right - rect.left << " x " << rect.bottom - rect.top;
     }
 }
 
@@ -65,21 +63,36 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PartlyWrittenPicture,
     ::testing::Values(
         PartlyWrittenCase{"RLE4 runs and an absolute run at odd columns",
-                          {.width = 50, .height = 40, .bitsPerPixel = 4, .compression = 2,
+                          {.width = 50,
+                           .height = 40,
+                           .bitsPerPixel = 4,
+                           .compression = 2,
                            .palette = greyPalette(16),
                            .pixels = {0, 2, 3, 1, 5, 0x1F, 0, 0, 0, 2, 7, 4, 0, 3, 0x9A, 0xB0, 0, 1}}},
         PartlyWrittenCase{"RLE8 runs, a delta and an absolute run",
-                          {.width = 50, .height = 40, .bitsPerPixel = 8, .compression = 1,
-                           .coloursUsed = 16, .palette = greyPalette(16),
+                          {.width = 50,
+                           .height = 40,
+                           .bitsPerPixel = 8,
+                           .compression = 1,
+                           .coloursUsed = 16,
+                           .palette = greyPalette(16),
                            .pixels = {0, 2, 7, 3, 4, 9, 0, 0, 0, 3, 1, 2, 3, 0, 0, 2, 40, 30, 3, 15, 0, 1}}},
-        PartlyWrittenCase{"1 bit, ten bytes", {.width = 50, .height = 40, .bitsPerPixel = 1,
-                                               .palette = greyPalette(2), .pixels = Bytes(10, 0xA5)}},
+        PartlyWrittenCase{"1 bit, ten bytes",
+                          {.width = 50,
+                           .height = 40,
+                           .bitsPerPixel = 1,
+                           .palette = greyPalette(2),
+                           .pixels = Bytes(10, 0xA5)}},
         PartlyWrittenCase{"4 bits whose colour 0 is not black",
-                          {.width = 50, .height = 40, .bitsPerPixel = 4, .palette = colourZeroNotBlack(),
+                          {.width = 50,
+                           .height = 40,
+                           .bitsPerPixel = 4,
+                           .palette = colourZeroNotBlack(),
                            .pixels = Bytes(30, 0x31)}},
         PartlyWrittenCase{"16 bits top down, a row and a half",
                           {.width = 50, .height = -40, .bitsPerPixel = 16, .pixels = Bytes(150, 0x5A)}},
-        PartlyWrittenCase{"24 bits, a row and a half", {.width = 50, .height = 40, .pixels = Bytes(225, 0xC3)}}),
+        PartlyWrittenCase{"24 bits, a row and a half",
+                          {.width = 50, .height = 40, .pixels = Bytes(225, 0xC3)}}),
     [](const auto& info) { return caseNameFor(info.param.name); });
 
 } // namespace

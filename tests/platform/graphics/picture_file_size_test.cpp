@@ -21,8 +21,8 @@ struct SizeCase {
 
 // A PNG of the given size that ends right after its header chunk.
 std::string pngHeader(char widthHigh, char heightHigh) {
-    return std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0", 18) + widthHigh + '\0' + std::string("\0\0", 2) +
-           heightHigh + '\0' + std::string("\x08\x02\0\0\0\0\0\0\0", 9);
+    return std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0", 18) + widthHigh + '\0' +
+           std::string("\0\0", 2) + heightHigh + '\0' + std::string("\x08\x02\0\0\0\0\0\0\0", 9);
 }
 
 TEST(PictureFileSize, ComesFromTheHeaderOrIsUnknown) {
@@ -40,7 +40,8 @@ TEST(PictureFileSize, ComesFromTheHeaderOrIsUnknown) {
         {"JPEG", fixturePicture("colour420.jpg"), PictureSize{35, 21}},
         {"CMYK JPEG", fixturePicture("cmyk.jpg"), PictureSize{35, 21}},
         {"PNG of nothing but its header", folder.file("huge.png"), PictureSize{16384, 16384}},
-        {"JPEG frame taller than its data", fixturePicture("damaged_frame_taller_than_data_baseline.jpg"), PictureSize{64, 96}},
+        {"JPEG frame taller than its data", fixturePicture("damaged_frame_taller_than_data_baseline.jpg"),
+         PictureSize{64, 96}},
         {"JPEG without any scan", fixturePicture("damaged_uncoded_headers_then_eoi.jpg"), std::nullopt},
         {"PNG beyond the bound", folder.file("too-huge.png"), std::nullopt},
         {"PNG that is not one", folder.file("text.png"), std::nullopt},

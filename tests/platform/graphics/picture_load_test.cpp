@@ -4,9 +4,9 @@
 
 #include "platform/graphics/picture.h"
 #include "platform/platform_error.h"
+#include "support/case_names.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
-#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ using velmora::testing::PrintTo;
 
 struct LoadCase {
     const char* description;
-    const char* fixture;  // copied into the test folder under fileName
+    const char* fixture; // copied into the test folder under fileName
     const char* fileName;
-    int width;            // of the loaded bitmap
+    int width; // of the loaded bitmap
     int height;
 };
 
@@ -45,16 +45,16 @@ TEST_P(PictureLoadsByExtension, AsA24BitBitmap) {
     EXPECT_EQ(changes, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Extensions, PictureLoadsByExtension,
-    ::testing::Values(LoadCase{"png", "rgb8.png", "picture.png", 7, 5},
-                      LoadCase{"PNG", "rgba8.png", "PICTURE.PNG", 7, 5},
-                      LoadCase{"jpg", "colour420.jpg", "photo.jpg", 35, 21},
-                      LoadCase{"JPG", "grey.jpg", "photo.JPG", 35, 21},
-                      LoadCase{"jpeg", "progressive.jpg", "photo.jpeg", 35, 21},
-                      LoadCase{"JpEg", "colour420.jpg", "photo.JpEg", 35, 21},
-                      LoadCase{"DotsBeforeTheExtension", "rgb8.png", "my.holiday.2026.png", 7, 5}),
-    [](const auto& info) { return std::string(info.param.description); });
+INSTANTIATE_TEST_SUITE_P(Extensions, PictureLoadsByExtension,
+                         ::testing::Values(LoadCase{"png", "rgb8.png", "picture.png", 7, 5},
+                                           LoadCase{"PNG", "rgba8.png", "PICTURE.PNG", 7, 5},
+                                           LoadCase{"jpg", "colour420.jpg", "photo.jpg", 35, 21},
+                                           LoadCase{"JPG", "grey.jpg", "photo.JPG", 35, 21},
+                                           LoadCase{"jpeg", "progressive.jpg", "photo.jpeg", 35, 21},
+                                           LoadCase{"JpEg", "colour420.jpg", "photo.JpEg", 35, 21},
+                                           LoadCase{"DotsBeforeTheExtension", "rgb8.png",
+                                                    "my.holiday.2026.png", 7, 5}),
+                         [](const auto& info) { return std::string(info.param.description); });
 
 struct FailureCase {
     const char* description;
@@ -83,14 +83,15 @@ TEST_P(PictureLoadFailure, KeepsThePreviousPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PictureLoadFailure,
-    ::testing::Values(
-        FailureCase{"Gif", "rgb8.png", "picture.gif", "Unknown picture file extension (.gif)"},
-        FailureCase{"Jpe", "colour420.jpg", "photo.JPE", "Unknown picture file extension (.JPE)"},
-        FailureCase{"ExtensionOfTheFolderOnly", nullptr, "folder.png/picture", "Unknown picture file extension (.)"},
-        FailureCase{"DamagedPng", "damaged.png", "picture.png", "Bitmap image is not valid"},
-        FailureCase{"DamagedJpeg", "damaged.jpg", "photo.jpeg", "Bitmap image is not valid"},
-        FailureCase{"JpegNamedPng", "colour420.jpg", "photo.png", "Bitmap image is not valid"},
-        FailureCase{"PngNamedBmp", "rgb8.png", "picture.bmp", "Bitmap image is not valid"}),
+    ::testing::Values(FailureCase{"Gif", "rgb8.png", "picture.gif", "Unknown picture file extension (.gif)"},
+                      FailureCase{"Jpe", "colour420.jpg", "photo.JPE",
+                                  "Unknown picture file extension (.JPE)"},
+                      FailureCase{"ExtensionOfTheFolderOnly", nullptr, "folder.png/picture",
+                                  "Unknown picture file extension (.)"},
+                      FailureCase{"DamagedPng", "damaged.png", "picture.png", "Bitmap image is not valid"},
+                      FailureCase{"DamagedJpeg", "damaged.jpg", "photo.jpeg", "Bitmap image is not valid"},
+                      FailureCase{"JpegNamedPng", "colour420.jpg", "photo.png", "Bitmap image is not valid"},
+                      FailureCase{"PngNamedBmp", "rgb8.png", "picture.bmp", "Bitmap image is not valid"}),
     [](const auto& info) { return std::string(info.param.description); });
 
 TEST(PictureFileKind, NamesEachKnownExtensionInAnyLetterCase) {

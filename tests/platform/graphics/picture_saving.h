@@ -14,7 +14,7 @@ inline const std::string kOldContent = "the file as it was before";
 
 // A picture holding a 15-bit canvas, and a fresh folder to save it in.
 class PictureSaving : public ::testing::Test {
-  protected:
+protected:
     PictureSaving() {
         Bitmap canvas = testing::patternBitmap(64, 48);
         canvas.setPixelFormat(PixelFormat::pf15bit);

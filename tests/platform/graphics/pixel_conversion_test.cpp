@@ -51,15 +51,11 @@ void setIndex(Bitmap& bitmap, int x, int y, unsigned index) {
     auto row = bitmap.scanLine(y);
     const auto column = static_cast<std::size_t>(x);
     switch (bitmap.pixelFormat()) {
-    case PixelFormat::pf1bit:
-        row[column / 8] |= static_cast<std::uint8_t>(index << (7 - column % 8));
-        break;
+    case PixelFormat::pf1bit: row[column / 8] |= static_cast<std::uint8_t>(index << (7 - column % 8)); break;
     case PixelFormat::pf4bit:
         row[column / 2] |= static_cast<std::uint8_t>(index << (column % 2 == 0 ? 4 : 0));
         break;
-    default:
-        row[column] = static_cast<std::uint8_t>(index);
-        break;
+    default: row[column] = static_cast<std::uint8_t>(index); break;
     }
 }
 
@@ -72,8 +68,7 @@ TEST_P(PalettedConversion, GivesEveryPixelItsTableColour) {
     const Palette palette = sixteenColours();
     bitmap.setPalette(palette);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 13; ++x)
-            setIndex(bitmap, x, y, indexAt(x, y, format));
+        for (int x = 0; x < 13; ++x) setIndex(bitmap, x, y, indexAt(x, y, format));
 
     ASSERT_TRUE(bitmap.setPixelFormat(PixelFormat::pf24bit));
 
@@ -95,8 +90,7 @@ TEST(PixelConversion, PalettedPictureReducedDirectlyMatchesTheWayThroughTwentyFo
     Bitmap bitmap(13, 2, PixelFormat::pf8bit);
     bitmap.setPalette(sixteenColours());
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 13; ++x)
-            setIndex(bitmap, x, y, indexAt(x, y, PixelFormat::pf8bit));
+        for (int x = 0; x < 13; ++x) setIndex(bitmap, x, y, indexAt(x, y, PixelFormat::pf8bit));
     Bitmap throughTwentyFour = bitmap;
 
     bitmap.setPixelFormat(PixelFormat::pf15bit);

@@ -7,8 +7,8 @@
 #include "platform/graphics/png_jpeg_reader.h"
 #include "platform/platform_error.h"
 #include "platform/system/file_system.h"
-#include "support/test_pictures.h"
 #include "support/case_names.h"
+#include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -61,20 +61,21 @@ TEST_P(PngFixture, DecodesExactlyToItsExpectedBitmap) {
     ASSERT_EQ(decoded.width(), expected.width());
     ASSERT_EQ(decoded.height(), expected.height());
     EXPECT_EQ(decoded.pixelBytes().size(), expected.pixelBytes().size());
-    EXPECT_TRUE(std::equal(decoded.pixelBytes().begin(), decoded.pixelBytes().end(), expected.pixelBytes().begin()));
+    EXPECT_TRUE(
+        std::equal(decoded.pixelBytes().begin(), decoded.pixelBytes().end(), expected.pixelBytes().begin()));
 }
 
 INSTANTIATE_TEST_SUITE_P(ColourTypes, PngFixture,
-                         ::testing::Values("rgb8", "rgb8_interlaced", "rgba8", "rgb16", "grey_alpha16", "grey4",
-                                           "palette4_transparent"),
+                         ::testing::Values("rgb8", "rgb8_interlaced", "rgba8", "rgb16", "grey_alpha16",
+                                           "grey4", "palette4_transparent"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The rules the expected bitmaps follow, checked by hand on a few pixels of the fixtures.
 TEST(PngRules, AlphaIsLaidOnBlackAndSixteenBitChannelsKeepTheirTopByte) {
     const Bitmap rgba = readPng(fixtureBytes("rgba8.png"));
-    EXPECT_EQ(rgba.colourAt(0, 0), (Rgb{0, 0, 0}));     // (0, 40, 255) at alpha 0
-    EXPECT_EQ(rgba.colourAt(1, 0), (Rgb{0, 0, 1}));     // (37, 53, 232) at alpha 1
-    EXPECT_EQ(rgba.colourAt(2, 0), (Rgb{37, 33, 104})); // (74, 66, 209) at alpha 127
+    EXPECT_EQ(rgba.colourAt(0, 0), (Rgb{0, 0, 0}));       // (0, 40, 255) at alpha 0
+    EXPECT_EQ(rgba.colourAt(1, 0), (Rgb{0, 0, 1}));       // (37, 53, 232) at alpha 1
+    EXPECT_EQ(rgba.colourAt(2, 0), (Rgb{37, 33, 104}));   // (74, 66, 209) at alpha 127
     EXPECT_EQ(rgba.colourAt(5, 0), (Rgb{185, 105, 140})); // alpha 255: unchanged
 
     const Bitmap rgb16 = readPng(fixtureBytes("rgb16.png"));
@@ -119,12 +120,13 @@ TEST_P(JpegLikeDjpeg, DecodesToTheSameSamples) {
     EXPECT_EQ(difference(decoded, reference).largest, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, JpegLikeDjpeg,
-    ::testing::Values("sampling_1x1", "sampling_1x1_progressive", "sampling_2x1", "sampling_2x1_progressive",
-                      "sampling_2x2", "sampling_2x2_progressive", "sampling_4x1", "sampling_4x1_progressive",
-                      "sampling_1x2", "sampling_1x2_progressive", "restarts", "three_scans", "cmyk"),
-    [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Files, JpegLikeDjpeg,
+                         ::testing::Values("sampling_1x1", "sampling_1x1_progressive", "sampling_2x1",
+                                           "sampling_2x1_progressive", "sampling_2x2",
+                                           "sampling_2x2_progressive", "sampling_4x1",
+                                           "sampling_4x1_progressive", "sampling_1x2",
+                                           "sampling_1x2_progressive", "restarts", "three_scans", "cmyk"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // The colour fixture with bytes put in at an offset, or with the last count bytes gone.
 std::vector<std::uint8_t> colourWith(std::size_t at, const std::vector<std::uint8_t>& bytes) {
@@ -165,9 +167,11 @@ struct RefusedCase {
 
 // A PNG whose header declares width x height and that ends right after it.
 std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::vector<std::uint8_t> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (const std::uint32_t value : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<std::uint8_t>(value >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            file.push_back(static_cast<std::uint8_t>(value >> shift));
     for (const std::uint8_t byte : {8, 2, 0, 0, 0, 0, 0, 0, 0}) file.push_back(byte); // RGB, 8 bits; CRC
     return file;
 }
@@ -189,25 +193,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedCase{"PngCutInItsPixelData", [] { return fixtureBytes("damaged.png"); }, readPng},
         RefusedCase{"PngWithBrokenCompressedData", [] { return fixtureBytes("bad_deflate.png"); }, readPng},
-        RefusedCase{"PngWithoutItsEndChunk", [] {
+        RefusedCase{"PngWithoutItsEndChunk",
+                    [] {
                         std::vector<std::uint8_t> file = fixtureBytes("rgb8.png");
                         file.resize(file.size() - 12);
                         return file;
-                    }, readPng},
-        RefusedCase{"PngChunkLongerThanTheFile", [] {
+                    },
+                    readPng},
+        RefusedCase{"PngChunkLongerThanTheFile",
+                    [] {
                         std::vector<std::uint8_t> file = fixtureBytes("rgb8.png");
                         file[33] = 0x40; // the first IDAT's length, now about a gigabyte
                         return file;
-                    }, readPng},
+                    },
+                    readPng},
         RefusedCase{"JpegCutInItsHuffmanTables", [] { return fixtureBytes("damaged.jpg"); }, readJpeg},
-        RefusedCase{"JpegWithMoreThan256HuffmanCodes", [] { return fixtureBytes("huffman_overflow.jpg"); }, readJpeg},
-        RefusedCase{"JpegOfFarMorePixelsThanItsData", [] { return fixtureBytes("too_little_data.jpg"); }, readJpeg},
+        RefusedCase{"JpegWithMoreThan256HuffmanCodes", [] { return fixtureBytes("huffman_overflow.jpg"); },
+                    readJpeg},
+        RefusedCase{"JpegOfFarMorePixelsThanItsData", [] { return fixtureBytes("too_little_data.jpg"); },
+                    readJpeg},
         // A component no scan codes would come from memory the file never filled; rows the
         // data does not reach would be made up.
-        RefusedCase{"JpegHeadersThenEndOfImage", [] { return fixtureBytes("damaged_uncoded_headers_then_eoi.jpg"); }, readJpeg},
-        RefusedCase{"JpegOfOnlyTheYScan", [] { return fixtureBytes("damaged_uncoded_only_y_scan.jpg"); }, readJpeg},
-        RefusedCase{"JpegOfOnlyTheYDcScan", [] { return fixtureBytes("damaged_uncoded_only_y_dc_scan.jpg"); }, readJpeg},
-        RefusedCase{"JpegCutInHalfWithEndOfImage", [] { return fixtureBytes("damaged_cut_with_eoi_baseline.jpg"); }, readJpeg},
+        RefusedCase{"JpegHeadersThenEndOfImage",
+                    [] { return fixtureBytes("damaged_uncoded_headers_then_eoi.jpg"); }, readJpeg},
+        RefusedCase{"JpegOfOnlyTheYScan", [] { return fixtureBytes("damaged_uncoded_only_y_scan.jpg"); },
+                    readJpeg},
+        RefusedCase{"JpegOfOnlyTheYDcScan", [] { return fixtureBytes("damaged_uncoded_only_y_dc_scan.jpg"); },
+                    readJpeg},
+        RefusedCase{"JpegCutInHalfWithEndOfImage",
+                    [] { return fixtureBytes("damaged_cut_with_eoi_baseline.jpg"); }, readJpeg},
         RefusedCase{"ProgressiveJpegCutInHalfWithEndOfImage",
                     [] { return fixtureBytes("damaged_cut_with_eoi_progressive.jpg"); }, readJpeg},
         RefusedCase{"JpegFrameTallerThanItsData",
@@ -217,16 +231,20 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"JpegWithoutItsEndOfImage", [] { return colourWithout(2); }, readJpeg},
         RefusedCase{"JpegScanWithAnUndefinedHuffmanTable", [] { return jpegScanWithTables(0x02); }, readJpeg},
         RefusedCase{"JpegScanWithATableNumberPastThree", [] { return jpegScanWithTables(0x04); }, readJpeg},
-        RefusedCase{"PngPaletteIndexPastItsPalette", [] { return fixtureBytes("damaged_palette_index_past_plte.png"); }, readPng},
-        RefusedCase{"PngWithABrokenPixelDataCrc", [] {
+        RefusedCase{"PngPaletteIndexPastItsPalette",
+                    [] { return fixtureBytes("damaged_palette_index_past_plte.png"); }, readPng},
+        RefusedCase{"PngWithABrokenPixelDataCrc",
+                    [] {
                         std::vector<std::uint8_t> file = fixtureBytes("rgb8.png");
                         const std::uint8_t idat[] = {'I', 'D', 'A', 'T'};
-                        const auto chunk = std::search(file.begin(), file.end(), std::begin(idat), std::end(idat));
+                        const auto chunk =
+                            std::search(file.begin(), file.end(), std::begin(idat), std::end(idat));
                         const std::size_t at = static_cast<std::size_t>(chunk - file.begin());
                         const std::size_t length = std::size_t{file[at - 2]} << 8 | file[at - 1];
                         file[at + 4 + length] ^= 0x01; // the first of the two chunks' CRCs
                         return file;
-                    }, readPng},
+                    },
+                    readPng},
         RefusedCase{"EmptyPng", [] { return std::vector<std::uint8_t>{}; }, readPng},
         RefusedCase{"EmptyJpeg", [] { return std::vector<std::uint8_t>{}; }, readJpeg},
         // The extension names the kind: a decoder could read these, but they are not what they say.

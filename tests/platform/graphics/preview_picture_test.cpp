@@ -26,9 +26,11 @@ TEST(PreviewPictureTest, ShowsWhatLoadingReads) {
 TEST(PreviewPictureTest, RefusesWithoutReadingMoreThanItCanShowQuickly) {
     const TemporaryFolder folder;
     // 62 bytes that declare 4097 x 4096 pixels: refused from the header alone.
-    writeFileBytes(folder.file("huge.bmp"), asString(makeBmp({.width = 4097, .height = 4096, .pixels = Bytes(8, 0)})));
+    writeFileBytes(folder.file("huge.bmp"),
+                   asString(makeBmp({.width = 4097, .height = 4096, .pixels = Bytes(8, 0)})));
     // A PNG's header of 4097 x 4096 pixels, then nothing: refused from the header too.
-    writeFileBytes(folder.file("huge.png"), std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x10\x01\0\0\x10\0\x08\x02\0\0\0", 29));
+    writeFileBytes(folder.file("huge.png"),
+                   std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\0\0\x10\x01\0\0\x10\0\x08\x02\0\0\0", 29));
     writeFileBytes(folder.file("text.bmp"), "not a bitmap");
     writeFileBytes(folder.file("picture.gif"), "GIF89a");
 

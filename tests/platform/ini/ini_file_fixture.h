@@ -15,12 +15,16 @@ namespace velmora {
 class IniFileTest : public ::testing::Test {
 protected:
     [[nodiscard]] std::string pathOf(const std::string& name) const { return folder_.file(name); }
-    [[nodiscard]] IniFile iniAt(const std::string& name) const { return IniFile(pathOf(name), "KTLW-VMR.cfg"); }
+    [[nodiscard]] IniFile iniAt(const std::string& name) const {
+        return IniFile(pathOf(name), "KTLW-VMR.cfg");
+    }
 
     void writeFile(const std::string& name, const std::string& bytes) const {
         testing::writeFileBytes(pathOf(name), bytes);
     }
-    [[nodiscard]] std::string fileContent(const std::string& name) const { return testing::readFileBytes(pathOf(name)); }
+    [[nodiscard]] std::string fileContent(const std::string& name) const {
+        return testing::readFileBytes(pathOf(name));
+    }
     [[nodiscard]] std::vector<std::string> folderEntries() const { return testing::namesIn(folder_.path()); }
 
     testing::TemporaryFolder folder_;

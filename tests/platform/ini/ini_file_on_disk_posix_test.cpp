@@ -25,7 +25,8 @@ protected:
     SettingsFileOnDisk() { std::filesystem::permissions(folder.path(), std::filesystem::perms(0755)); }
 
     void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make the files of the cases and drop to " << kNobody;
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root, to make the files of the cases and drop to " << kNobody;
     }
 
     // Writes one key as the unprivileged user; "written" or the message.
@@ -100,7 +101,8 @@ TEST(SettingsFileKinds, FifoCountsAsAbsentWithoutWaiting) {
 TEST(SettingsFileKinds, DeviceIsWrittenInPlaceAndReadsAsAbsent) {
     const TemporaryFolder folder;
     const std::string node = folder.file("KTLW-VMR.cfg");
-    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod is not permitted here";
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "mknod is not permitted here";
     IniFile settings(node, "KTLW-VMR.cfg");
 
     settings.WriteInteger("settings", "xfs", 92);

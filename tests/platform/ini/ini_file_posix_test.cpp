@@ -41,7 +41,8 @@ TEST_F(IniFileTest, FailedWriteLeavesExistingFileAsItWas) {
         expectUnableToWrite(ini);
     }
     EXPECT_EQ(fileContent("KTLW-VMR.cfg"), before);
-    EXPECT_EQ(folderEntries(), std::vector<std::string>{"KTLW-VMR.cfg"}) << "a temporary file was left behind";
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{"KTLW-VMR.cfg"})
+        << "a temporary file was left behind";
 }
 
 } // namespace

@@ -47,7 +47,8 @@ protected:
 
     void expectSixKeys(const std::string& value) const {
         const IniFile ini = iniAt("KTLW-VMR.cfg");
-        for (const std::string& key : kSixKeys) EXPECT_EQ(ini.ReadString("settings", key, "missing"), value + key);
+        for (const std::string& key : kSixKeys)
+            EXPECT_EQ(ini.ReadString("settings", key, "missing"), value + key);
     }
 };
 
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
 // What is dropped is dropped from the end, and only as much as the limit needs: lines before the
 // settings, which a read sees, stay.
 TEST_F(IniFileTest, RewriteDropsOnlyLinesFromTheEnd) {
-    writeFile("KTLW-VMR.cfg", "[first]\nkept=yes\n" + otherLines(600'000) + sixSettings() + otherLines(600'000));
+    writeFile("KTLW-VMR.cfg",
+              "[first]\nkept=yes\n" + otherLines(600'000) + sixSettings() + otherLines(600'000));
 
     IniFile ini = iniAt("KTLW-VMR.cfg");
     ini.WriteString("settings", "xfs", "12");

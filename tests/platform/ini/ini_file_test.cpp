@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"$100000000", std::nullopt},
         // Hexadecimal without digits, with a sign or with something after the digits.
         IntegerCase{"$", std::nullopt}, IntegerCase{"0x", std::nullopt}, IntegerCase{"x", std::nullopt},
-        IntegerCase{"-$10", std::nullopt}, IntegerCase{"$1G", std::nullopt}, IntegerCase{"0x0x40", std::nullopt},
-        IntegerCase{"$ 40", std::nullopt}),
+        IntegerCase{"-$10", std::nullopt}, IntegerCase{"$1G", std::nullopt},
+        IntegerCase{"0x0x40", std::nullopt}, IntegerCase{"$ 40", std::nullopt}),
     [](const auto& info) { return testing::caseNameFor(info.param.text); });
 
 struct LookupCase {
@@ -75,10 +75,12 @@ TEST_F(IniFileTest, LooksUpSectionAndKeyByPrivateProfileRules) {
         {"empty value is a value", "[settings]\r\nxfs=\r\n", "settings", "xfs", ""},
         {"value keeps later equals signs", "[settings]\r\nloaddir=a=b\r\n", "settings", "loaddir", "a=b"},
         {"first of two keys wins", "[settings]\r\nxfs=1\r\nxfs=2\r\n", "settings", "xfs", "1"},
-        {"first of two sections wins", "[settings]\r\nxfs=1\r\n[settings]\r\nxfs=2\r\n", "settings", "xfs", "1"},
+        {"first of two sections wins", "[settings]\r\nxfs=1\r\n[settings]\r\nxfs=2\r\n", "settings", "xfs",
+         "1"},
         {"key only in a repeated section", "[settings]\r\na=1\r\n[other]\r\nxfs=3\r\n[Settings]\r\nxfs=2\r\n",
          "settings", "xfs", "2"},
-        {"key of another section", "[other]\r\nxfs=1\r\n[settings]\r\nyfs=2\r\n", "settings", "xfs", "<default>"},
+        {"key of another section", "[other]\r\nxfs=1\r\n[settings]\r\nyfs=2\r\n", "settings", "xfs",
+         "<default>"},
         {"key above every section", "xfs=1\r\n[settings]\r\n", "settings", "xfs", "<default>"},
         {"missing section", "[other]\r\nxfs=1\r\n", "settings", "xfs", "<default>"},
         {"comment line is no key", "[settings]\r\n;xfs=1\r\n", "settings", "xfs", "<default>"},
@@ -195,7 +197,8 @@ TEST_F(IniFileTest, ReadsBackWhatItWrote) {
     ini.WriteString("settings", "loaddir", "/home/user/b.bmp");
     EXPECT_EQ(ini.ReadString("settings", "loaddir", ""), "/home/user/b.bmp");
     EXPECT_EQ(ini.ReadInteger("settings", "transparency", 30), -2147483647 - 1);
-    EXPECT_EQ(fileContent("KTLW-VMR.cfg"), "[settings]\r\nloaddir=/home/user/b.bmp\r\ntransparency=-2147483648\r\n");
+    EXPECT_EQ(fileContent("KTLW-VMR.cfg"),
+              "[settings]\r\nloaddir=/home/user/b.bmp\r\ntransparency=-2147483648\r\n");
 }
 
 TEST_F(IniFileTest, FailsWhenItsFolderIsARegularFile) {

@@ -77,9 +77,7 @@ TEST_P(NonRegularFile, IsRefusedAsAFileThatCannotBeOpened) {
     EXPECT_EQ(readOutcome(path(), 1 << 30), "Cannot open file " + path());
 }
 
-TEST_P(NonRegularFile, IsRefusedAsAPicture) {
-    EXPECT_EQ(loadOutcome(path()), "Cannot open file " + path());
-}
+TEST_P(NonRegularFile, IsRefusedAsAPicture) { EXPECT_EQ(loadOutcome(path()), "Cannot open file " + path()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NonRegularFile,
                          ::testing::Values(NonRegularCase{"Fifo", "x.bmp", nullptr},
@@ -94,7 +92,8 @@ TEST(FileReading, FifoBehindALinkIsRefused) {
     ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0644), 0);
     std::filesystem::create_symlink(folder.file("fifo"), folder.file("KTLW-VMR.cfg"));
 
-    EXPECT_EQ(readOutcome(folder.file("KTLW-VMR.cfg"), 1 << 20), "Cannot open file " + folder.file("KTLW-VMR.cfg"));
+    EXPECT_EQ(readOutcome(folder.file("KTLW-VMR.cfg"), 1 << 20),
+              "Cannot open file " + folder.file("KTLW-VMR.cfg"));
 }
 
 TEST(FileReading, RegularFileBehindALinkIsRead) {

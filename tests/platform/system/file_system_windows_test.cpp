@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace velmora {
 namespace {
@@ -48,7 +48,9 @@ class WindowsFileSystemTest : public ::testing::Test {
 protected:
     WindowsFileSystemTest() { std::filesystem::create_directories(pathFromUtf8(folder())); }
 
-    [[nodiscard]] std::string folder() const { return joinPath(joinPath(root.file("Zo\xc3\xab"), "Bilder"), ""); }
+    [[nodiscard]] std::string folder() const {
+        return joinPath(joinPath(root.file("Zo\xc3\xab"), "Bilder"), "");
+    }
     [[nodiscard]] std::string file(const std::string& name) const { return folder() + name; }
     [[nodiscard]] std::vector<std::string> names() const { return namesIn(pathFromUtf8(folder())); }
 
@@ -101,7 +103,8 @@ TEST_F(WindowsFileSystemTest, ReadOnlyFileIsRefusedAndLeftAsItWas) {
     writeFileBytes(name, kOldContent);
     ASSERT_NE(::SetFileAttributesW(wide(name).c_str(), FILE_ATTRIBUTE_READONLY), 0);
 
-    expectError(ErrorKind::CannotCreateFile, "Cannot create file " + name, [&] { writeFileSafely(name, bytesOf(kNewContent)); });
+    expectError(ErrorKind::CannotCreateFile, "Cannot create file " + name,
+                [&] { writeFileSafely(name, bytesOf(kNewContent)); });
 
     EXPECT_EQ(readFileBytes(name), kOldContent);
     EXPECT_NE(attributesOf(name) & FILE_ATTRIBUTE_READONLY, 0U);
@@ -129,7 +132,8 @@ TEST_F(WindowsFileSystemTest, SymbolicLinkStaysAndItsTargetIsWritten) {
     const std::string target = file("target.bmp");
     const std::string link = file("link.bmp");
     writeFileBytes(target, kOldContent);
-    ::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    ::CreateSymbolicLinkW(wide(link).c_str(), wide(target).c_str(),
+                          SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
     if (attributesOf(link) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "this system made no symbolic link";
 
     writeFileSafely(link, bytesOf(kNewContent));
@@ -180,15 +184,18 @@ TEST_F(WindowsFileSystemTest, NullDeviceIsWrittenInPlaceAndReadsAsRefused) {
 // A pipe with no writer would block a read for ever; it is refused at once instead.
 TEST_F(WindowsFileSystemTest, PipeIsRefusedWithoutBlocking) {
     const std::string pipeName = "\\\\.\\pipe\\velmora-test-" + std::to_string(::GetCurrentProcessId());
-    const HANDLE server = ::CreateNamedPipeW(wide(pipeName).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+    const HANDLE server =
+        ::CreateNamedPipeW(wide(pipeName).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
 
-    expectError(ErrorKind::CannotOpenFile, "Cannot open file " + pipeName, [&] { (void)readFileUpTo(pipeName, 100); });
+    expectError(ErrorKind::CannotOpenFile, "Cannot open file " + pipeName,
+                [&] { (void)readFileUpTo(pipeName, 100); });
     ::CloseHandle(server);
 }
 
 TEST(WindowsPathTest, JoinsWithBackslashes) {
-    EXPECT_EQ(joinPath("C:\\Users\\Zo\xc3\xab\\Bilder", "empty_pic.bmp"), "C:\\Users\\Zo\xc3\xab\\Bilder\\empty_pic.bmp");
+    EXPECT_EQ(joinPath("C:\\Users\\Zo\xc3\xab\\Bilder", "empty_pic.bmp"),
+              "C:\\Users\\Zo\xc3\xab\\Bilder\\empty_pic.bmp");
     EXPECT_EQ(joinPath(".", "VMR-data"), ".\\VMR-data");
     EXPECT_EQ(nullDeviceName(), "NUL");
 }

@@ -36,7 +36,9 @@ std::string commandOutput(const std::string& command) {
     return ::pclose(pipe) == 0 ? output : "failed: " + command;
 }
 
-std::string aclOf(const std::string& name) { return commandOutput("getfacl --omit-header '" + name + "' 2>&1"); }
+std::string aclOf(const std::string& name) {
+    return commandOutput("getfacl --omit-header '" + name + "' 2>&1");
+}
 
 bool setAcl(const std::string& arguments, const std::string& name) {
     return std::system(("setfacl " + arguments + " '" + name + "' 2>/dev/null").c_str()) == 0;
@@ -55,14 +57,16 @@ bool setAttribute(const std::string& name, const std::string& attribute, const s
 class SavedAttributes : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of two users and to drop to " << kNobody;
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root, to make files of two users and to drop to " << kNobody;
         std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
         const std::string probe = file("probe");
         writeFileBytes(probe, "");
         // Only where the file system under test refuses them: ext4, xfs, btrfs and tmpfs take both.
         if (!setAttribute(probe, "user.probe", "1"))
             GTEST_SKIP() << "the file system under " << folder.path() << " refuses user extended attributes";
-        if (!setAcl("-m u:1234:r", probe)) GTEST_SKIP() << "the file system refuses ACLs, or setfacl (package acl) is missing";
+        if (!setAcl("-m u:1234:r", probe))
+            GTEST_SKIP() << "the file system refuses ACLs, or setfacl (package acl) is missing";
         std::filesystem::remove(probe);
     }
 

@@ -55,29 +55,31 @@ TEST_P(DescriptorName, IsWrittenThroughAtItsPosition) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::lseek(fd, 5, SEEK_SET), 5); // append mode writes at the end all the same
     std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(fd), folder.file("link-to-descriptor"));
-    const std::string name = replaced(replaced(replaced(c.pattern, "N", std::to_string(fd)), "PID", std::to_string(::getpid())),
-                                      "FOLDER", utf8Of(folder.path()));
+    const std::string name =
+        replaced(replaced(replaced(c.pattern, "N", std::to_string(fd)), "PID", std::to_string(::getpid())),
+                 "FOLDER", utf8Of(folder.path()));
 
     const std::string outcome = writeOutcome(name, kNew);
     ::close(fd);
 
     EXPECT_EQ(outcome, replaced(c.expected, "NAME", name));
     EXPECT_EQ(readFileBytes(log), outcome == "written" && c.flags & O_APPEND ? kOld + kNew
-                                  : outcome == "written"                   ? kOld.substr(0, 5) + kNew
-                                                                           : kOld);
+                                  : outcome == "written"                     ? kOld.substr(0, 5) + kNew
+                                                                             : kOld);
     EXPECT_EQ(statusOf(log).st_ino, inode) << "the open file was replaced";
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"link-to-descriptor", "log.txt"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, DescriptorName,
-    ::testing::Values(DescriptorCase{"DevFd", "/dev/fd/N", O_WRONLY | O_APPEND, "written"},
-                      DescriptorCase{"ProcSelfFd", "/proc/self/fd/N", O_WRONLY | O_APPEND, "written"},
-                      DescriptorCase{"ProcPidFd", "/proc/PID/fd/N", O_WRONLY | O_APPEND, "written"},
-                      DescriptorCase{"ProcThreadSelfFd", "/proc/thread-self/fd/N", O_WRONLY | O_APPEND, "written"},
-                      DescriptorCase{"LinkToProcSelfFd", "FOLDER/link-to-descriptor", O_WRONLY | O_APPEND, "written"},
-                      DescriptorCase{"NotAppendingWritesAtThePosition", "/dev/fd/N", O_WRONLY, "written"},
-                      DescriptorCase{"ReadOnlyDescriptorIsRefused", "/dev/fd/N", O_RDONLY, "Cannot create file NAME"}),
+    ::testing::Values(
+        DescriptorCase{"DevFd", "/dev/fd/N", O_WRONLY | O_APPEND, "written"},
+        DescriptorCase{"ProcSelfFd", "/proc/self/fd/N", O_WRONLY | O_APPEND, "written"},
+        DescriptorCase{"ProcPidFd", "/proc/PID/fd/N", O_WRONLY | O_APPEND, "written"},
+        DescriptorCase{"ProcThreadSelfFd", "/proc/thread-self/fd/N", O_WRONLY | O_APPEND, "written"},
+        DescriptorCase{"LinkToProcSelfFd", "FOLDER/link-to-descriptor", O_WRONLY | O_APPEND, "written"},
+        DescriptorCase{"NotAppendingWritesAtThePosition", "/dev/fd/N", O_WRONLY, "written"},
+        DescriptorCase{"ReadOnlyDescriptorIsRefused", "/dev/fd/N", O_RDONLY, "Cannot create file NAME"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // SIGXFSZ would end the program at the limit; the save fails like any other instead.

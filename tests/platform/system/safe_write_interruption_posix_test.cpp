@@ -73,7 +73,8 @@ TEST_P(InterruptedSaves, LeaveNoTemporaryFileAndAWholeFile) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
 
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "round " << round << ": status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber)
+            << "round " << round << ": status " << status;
         const std::vector<std::string> names = namesIn(folder.path());
         ASSERT_TRUE(names == std::vector<std::string>{"dlgsplash.bmp"} ||
                     names == (std::vector<std::string>{"dlgsplash.bmp", "other.bmp"}))

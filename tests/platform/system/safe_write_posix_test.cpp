@@ -8,8 +8,8 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <ostream>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,7 +32,8 @@ protected:
     [[nodiscard]] std::string file(const std::string& name) const { return folder.file(name); }
 
     static void skipUnlessRoot() {
-        if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make files of two users and to drop to " << kNobody;
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root, to make files of two users and to drop to " << kNobody;
     }
 
     TemporaryFolder folder;
@@ -52,7 +53,7 @@ TEST_F(SafeWrite, NewFileGetsTheUsualPermissions) {
 struct LinkCase {
     const char* name;
     std::vector<std::pair<std::string, std::string>> links; // link name → what it points to
-    std::string written;                                     // the name the program is given
+    std::string written;                                    // the name the program is given
 };
 
 void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.name; }
@@ -63,7 +64,8 @@ TEST_P(SymbolicLinks, AreFollowedAndStayLinks) {
     std::filesystem::create_directory(file("elsewhere"));
     writeFileBytes(file("elsewhere/dlgsplash.bmp"), kOld);
     for (const auto& [link, target] : GetParam().links)
-        std::filesystem::create_symlink(target == "ABSOLUTE" ? file("elsewhere/dlgsplash.bmp") : target, file(link));
+        std::filesystem::create_symlink(target == "ABSOLUTE" ? file("elsewhere/dlgsplash.bmp") : target,
+                                        file(link));
 
     EXPECT_EQ(writeOutcome(file(GetParam().written), kNew), "written");
 
@@ -73,7 +75,8 @@ TEST_P(SymbolicLinks, AreFollowedAndStayLinks) {
         EXPECT_EQ(std::filesystem::read_symlink(file(link)).string(),
                   target == "ABSOLUTE" ? file("elsewhere/dlgsplash.bmp") : target);
     }
-    EXPECT_EQ(namesIn(file("elsewhere")), std::vector<std::string>{"dlgsplash.bmp"}) << "a temporary file was left";
+    EXPECT_EQ(namesIn(file("elsewhere")), std::vector<std::string>{"dlgsplash.bmp"})
+        << "a temporary file was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +177,8 @@ TEST_P(UnprivilegedWrite, ChangesOnlyWhatTheUserMayChange) {
     const std::string outcome = writeOutcomeAsNobody(target, kNew);
 
     std::string expected = c.expectedOutcome;
-    if (const std::size_t at = expected.find("<target>"); at != std::string::npos) expected.replace(at, 8, target);
+    if (const std::size_t at = expected.find("<target>"); at != std::string::npos)
+        expected.replace(at, 8, target);
     EXPECT_EQ(outcome, expected);
     EXPECT_EQ(namesIn(caseFolder), entriesBefore) << "a file was left or made";
     if (!c.fileExists) return;
@@ -188,22 +192,26 @@ TEST_P(UnprivilegedWrite, ChangesOnlyWhatTheUserMayChange) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnprivilegedWrite,
-    ::testing::Values(
-        PermissionCase{"ReadOnlyFileIsRefusedAndKept", 0755, kNobody, true, 0444, kNobody,
-                       "Cannot create file <target>", true},
-        PermissionCase{"ReadOnlyFileInReadOnlyFolder", 0555, kNobody, true, 0444, kNobody,
-                       "Cannot create file <target>", true},
-        PermissionCase{"OwnFileKeepsMode0640", 0755, kNobody, true, 0640, kNobody, "written", false},
-        PermissionCase{"OwnFileKeepsMode0600", 0700, kNobody, true, 0600, kNobody, "written", false},
-        PermissionCase{"WritableFileInFolderThatRefusesNewFiles", 0755, 0, true, 0644, kNobody, "written", true},
-        PermissionCase{"AnotherUsersWritableFileKeepsItsOwner", 0755, kNobody, true, 0666, 0, "written", true},
-        PermissionCase{"AnotherUsersWritableFileInStickyFolder", 01777, 0, true, 0666, 0, "written", true},
-        PermissionCase{"NewFileInFolderThatRefusesIt", 0755, 0, false, 0, 0, "Cannot create file <target>", false},
-        PermissionCase{"FolderThatMayNotBeSearched", 0700, 0, true, 0666, kNobody, "Cannot create file <target>",
-                       true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UnprivilegedWrite,
+                         ::testing::Values(PermissionCase{"ReadOnlyFileIsRefusedAndKept", 0755, kNobody, true,
+                                                          0444, kNobody, "Cannot create file <target>", true},
+                                           PermissionCase{"ReadOnlyFileInReadOnlyFolder", 0555, kNobody, true,
+                                                          0444, kNobody, "Cannot create file <target>", true},
+                                           PermissionCase{"OwnFileKeepsMode0640", 0755, kNobody, true, 0640,
+                                                          kNobody, "written", false},
+                                           PermissionCase{"OwnFileKeepsMode0600", 0700, kNobody, true, 0600,
+                                                          kNobody, "written", false},
+                                           PermissionCase{"WritableFileInFolderThatRefusesNewFiles", 0755, 0,
+                                                          true, 0644, kNobody, "written", true},
+                                           PermissionCase{"AnotherUsersWritableFileKeepsItsOwner", 0755,
+                                                          kNobody, true, 0666, 0, "written", true},
+                                           PermissionCase{"AnotherUsersWritableFileInStickyFolder", 01777, 0,
+                                                          true, 0666, 0, "written", true},
+                                           PermissionCase{"NewFileInFolderThatRefusesIt", 0755, 0, false, 0,
+                                                          0, "Cannot create file <target>", false},
+                                           PermissionCase{"FolderThatMayNotBeSearched", 0700, 0, true, 0666,
+                                                          kNobody, "Cannot create file <target>", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Where no temporary file can be made the file is rewritten in place; a write that fails part-way
 // (here at a file-size limit) puts the old content back.
@@ -251,7 +259,8 @@ TEST_F(SafeWrite, FifoWithAReaderGetsTheBytesInPlace) {
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::string("the write failed");
         std::string got;
         char chunk[256];
-        for (ssize_t n; (n = ::read(reader, chunk, sizeof chunk)) > 0;) got.append(chunk, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(reader, chunk, sizeof chunk)) > 0;)
+            got.append(chunk, static_cast<std::size_t>(n));
         return got;
     });
 
@@ -296,7 +305,8 @@ TEST_F(SafeWrite, ReaderLeavingPartWayFailsTheWriteWithoutEndingTheProgram) {
 TEST_F(SafeWrite, CharacterDeviceIsWrittenInPlaceAndStaysADevice) {
     skipUnlessRoot();
     const std::string node = file("null");
-    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) GTEST_SKIP() << "mknod is not permitted here";
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "mknod is not permitted here";
 
     EXPECT_EQ(writeOutcome(node, kNew), "written");
 
@@ -308,7 +318,8 @@ TEST_F(SafeWrite, CharacterDeviceIsWrittenInPlaceAndStaysADevice) {
 TEST_F(SafeWrite, DeviceThatRefusesTheBytesGivesTheWriteError) {
     skipUnlessRoot();
     const std::string node = file("full");
-    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) GTEST_SKIP() << "mknod is not permitted here";
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "mknod is not permitted here";
 
     EXPECT_EQ(writeOutcome(node, kNew), "Stream write error");
 

@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
-#include <windows.h>
 
 namespace velmora {
 namespace {
@@ -89,7 +89,8 @@ TEST_P(FailingReplaceFile, NeverLosesTheNewContent) {
     windows::replaceFileForTesting(nullptr);
 
     std::string expected = c.expectedOutcome;
-    if (const std::size_t at = expected.find("<target>"); at != std::string::npos) expected.replace(at, 8, target);
+    if (const std::size_t at = expected.find("<target>"); at != std::string::npos)
+        expected.replace(at, 8, target);
     EXPECT_EQ(outcome, expected);
     if (!c.expectedContent.empty()) {
         EXPECT_EQ(readFileBytes(target), c.expectedContent);
@@ -110,12 +111,22 @@ TEST_P(FailingReplaceFile, NeverLosesTheNewContent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailingReplaceFile,
-    ::testing::Values(
-        ReplaceFailure{"OldFileGoneMoveIsFinished", oldFileGone, "done", kNew, {}},
-        ReplaceFailure{"OldFileRenamedMoveIsFinished", oldFileRenamed, "done", kNew, {"dlgsplash.bmp.renamed-by-the-system"}},
-        ReplaceFailure{"MoveCannotBeFinishedTemporaryFileIsKept", oldFileGoneAndNameBlocked,
-                       "Cannot create file <target>", "", {"TEMPORARY"}},
-        ReplaceFailure{"RefusedBeforeAnythingOldFileStays", refusedBeforeAnything, "Cannot create file <target>", kOld, {}}),
+    ::testing::Values(ReplaceFailure{"OldFileGoneMoveIsFinished", oldFileGone, "done", kNew, {}},
+                      ReplaceFailure{"OldFileRenamedMoveIsFinished",
+                                     oldFileRenamed,
+                                     "done",
+                                     kNew,
+                                     {"dlgsplash.bmp.renamed-by-the-system"}},
+                      ReplaceFailure{"MoveCannotBeFinishedTemporaryFileIsKept",
+                                     oldFileGoneAndNameBlocked,
+                                     "Cannot create file <target>",
+                                     "",
+                                     {"TEMPORARY"}},
+                      ReplaceFailure{"RefusedBeforeAnythingOldFileStays",
+                                     refusedBeforeAnything,
+                                     "Cannot create file <target>",
+                                     kOld,
+                                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Names that stand for devices are refused by their name alone: not even opened.
@@ -128,12 +139,13 @@ TEST_P(DeviceName, IsRefusedForReading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DeviceName,
-                         ::testing::Values("COM1", "com1.bmp", "LPT2:", "CON", "conin$", "NUL.bmp", "AUX .txt",
-                                           "C:\\pics\\PRN.bmp", "\\\\.\\COM3", "\\\\.\\pipe\\velmora-none",
-                                           "\\\\?\\GLOBALROOT\\Device\\Null"),
+                         ::testing::Values("COM1", "com1.bmp", "LPT2:", "CON", "conin$", "NUL.bmp",
+                                           "AUX .txt", "C:\\pics\\PRN.bmp", "\\\\.\\COM3",
+                                           "\\\\.\\pipe\\velmora-none", "\\\\?\\GLOBALROOT\\Device\\Null"),
                          [](const auto& info) {
                              std::string name;
-                             for (const char c : std::string(info.param)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             for (const char c : std::string(info.param))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name + "_" + std::to_string(info.index);
                          });
 
@@ -150,11 +162,13 @@ TEST(DeviceNames, FilesWithSimilarNamesAreRead) {
 // The pipe's one instance is still free afterwards: the read never connected to it.
 TEST(DeviceNames, PipeIsNotOpenedByAReadRefusingIt) {
     const std::string pipeName = "\\\\.\\pipe\\velmora-untouched-" + std::to_string(::GetCurrentProcessId());
-    const HANDLE server = ::CreateNamedPipeW(wide(pipeName).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+    const HANDLE server =
+        ::CreateNamedPipeW(wide(pipeName).c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
     ASSERT_NE(server, INVALID_HANDLE_VALUE);
 
     EXPECT_EQ(outcomeOf([&] { (void)readFileUpTo(pipeName, 100); }), "Cannot open file " + pipeName);
-    const HANDLE client = ::CreateFileW(wide(pipeName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE client =
+        ::CreateFileW(wide(pipeName).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(client, INVALID_HANDLE_VALUE) << "the pipe's instance was taken, error " << ::GetLastError();
     if (client != INVALID_HANDLE_VALUE) ::CloseHandle(client);
     ::CloseHandle(server);
@@ -176,7 +190,9 @@ TEST(FileIdentityOnWindows, TellsOneFileByAnyName) {
     const TemporaryFolder folder;
     writeFileBytes(folder.file("a.bmp"), kOld);
     writeFileBytes(folder.file("b.bmp"), kOld);
-    ASSERT_NE(::CreateHardLinkW(wide(folder.file("link.bmp")).c_str(), wide(folder.file("a.bmp")).c_str(), nullptr), 0);
+    ASSERT_NE(
+        ::CreateHardLinkW(wide(folder.file("link.bmp")).c_str(), wide(folder.file("a.bmp")).c_str(), nullptr),
+        0);
 
     EXPECT_EQ(fileIdentity(folder.file("a.bmp")), fileIdentity(folder.file("link.bmp")));
     EXPECT_NE(fileIdentity(folder.file("a.bmp")), fileIdentity(folder.file("b.bmp")));

@@ -11,12 +11,16 @@ namespace {
 
 TEST(SettingsFilePathTest, LivesInTheUsersConfigurationFolder) {
     const LocationCase cases[] = {
-        {"XDG_CONFIG_HOME wins", {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/u"}}, "/cfg/velmora/KTLW-VMR.cfg"},
+        {"XDG_CONFIG_HOME wins",
+         {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/u"}},
+         "/cfg/velmora/KTLW-VMR.cfg"},
         {"trailing slash not doubled", {{"XDG_CONFIG_HOME", "/cfg/"}}, "/cfg/velmora/KTLW-VMR.cfg"},
         {"XDG_CONFIG_HOME unset", {{"HOME", "/home/u"}}, "/home/u/.config/velmora/KTLW-VMR.cfg"},
-        {"XDG_CONFIG_HOME empty", {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}},
+        {"XDG_CONFIG_HOME empty",
+         {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}},
          "/home/u/.config/velmora/KTLW-VMR.cfg"},
-        {"XDG_CONFIG_HOME relative", {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/u"}},
+        {"XDG_CONFIG_HOME relative",
+         {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/u"}},
          "/home/u/.config/velmora/KTLW-VMR.cfg"},
         {"HOME is the root", {{"HOME", "/"}}, "/.config/velmora/KTLW-VMR.cfg"},
     };

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <map>
 #include <windows.h>
+#include <cctype>
 #include <knownfolders.h>
+#include <map>
 #include <shlobj.h>
 
 namespace velmora::testing {
@@ -17,14 +17,16 @@ namespace {
 // A name that does not depend on the current drive: "X:\..." or "\\server\...". Wine reads a
 // "/"-rooted name as a Linux path and so would hide a settings file placed by a POSIX rule.
 bool startsAtADriveOrShare(const std::string& name) {
-    if (name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':' && name[2] == '\\')
+    if (name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':' &&
+        name[2] == '\\')
         return true;
     return name.starts_with("\\\\");
 }
 
 std::string shellsRoamingAppData() {
     wchar_t* folder = nullptr;
-    EXPECT_TRUE(SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)));
+    EXPECT_TRUE(
+        SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)));
     const std::string result = folder == nullptr ? "" : windows::toUtf8(folder);
     ::CoTaskMemFree(folder);
     return result;
@@ -32,12 +34,17 @@ std::string shellsRoamingAppData() {
 
 TEST(WindowsSettingsFilePathTest, LivesInTheRoamingApplicationDataFolder) {
     const LocationCase cases[] = {
-        {"APPDATA", {{"APPDATA", "C:\\Users\\Zo\xc3\xab\\AppData\\Roaming"}},
+        {"APPDATA",
+         {{"APPDATA", "C:\\Users\\Zo\xc3\xab\\AppData\\Roaming"}},
          "C:\\Users\\Zo\xc3\xab\\AppData\\Roaming\\Velmora\\KTLW-VMR.cfg"},
-        {"trailing backslash not doubled", {{"APPDATA", "D:\\Profile\\"}}, "D:\\Profile\\Velmora\\KTLW-VMR.cfg"},
-        {"roaming profile on a share", {{"APPDATA", "\\\\server\\profiles\\zoe"}},
+        {"trailing backslash not doubled",
+         {{"APPDATA", "D:\\Profile\\"}},
+         "D:\\Profile\\Velmora\\KTLW-VMR.cfg"},
+        {"roaming profile on a share",
+         {{"APPDATA", "\\\\server\\profiles\\zoe"}},
          "\\\\server\\profiles\\zoe\\Velmora\\KTLW-VMR.cfg"},
-        {"HOME and XDG_CONFIG_HOME mean nothing here", {{"APPDATA", "C:\\A"}, {"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}},
+        {"HOME and XDG_CONFIG_HOME mean nothing here",
+         {{"APPDATA", "C:\\A"}, {"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}},
          "C:\\A\\Velmora\\KTLW-VMR.cfg"},
     };
     for (const LocationCase& c : cases) {
@@ -50,7 +57,11 @@ TEST(WindowsSettingsFilePathTest, AsksTheShellWhenAppDataIsUnsetOrNotAnAbsoluteF
     const std::string expected = shellsRoamingAppData() + "\\Velmora\\KTLW-VMR.cfg";
     ASSERT_TRUE(startsAtADriveOrShare(expected)) << expected;
     const std::map<std::string, std::string> environments[] = {
-        {}, {{"APPDATA", ""}}, {{"APPDATA", "AppData\\Roaming"}}, {{"APPDATA", "\\Roaming"}}, {{"APPDATA", "/home/u"}},
+        {},
+        {{"APPDATA", ""}},
+        {{"APPDATA", "AppData\\Roaming"}},
+        {{"APPDATA", "\\Roaming"}},
+        {{"APPDATA", "/home/u"}},
     };
     for (const auto& variables : environments) {
         SCOPED_TRACE(variables.empty() ? "unset" : variables.begin()->second);
