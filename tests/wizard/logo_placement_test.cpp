@@ -32,7 +32,8 @@ class CanvasChanges : public ControlObserver {
 public:
     void controlChanged(Control&, ControlProperty property) override {
         if (property != ControlProperty::Picture) return;
-        if (count++ % 3 == 0) redraws.push_back({Form2->xfs->value(), Form2->yfs->value(), Form2->yms->value()});
+        if (count++ % 3 == 0)
+            redraws.push_back({Form2->xfs->value(), Form2->yfs->value(), Form2->yms->value()});
     }
     int count = 0;
     std::vector<Redraw> redraws;
