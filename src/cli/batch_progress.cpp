@@ -41,7 +41,9 @@ void BatchProgress::made(const std::string& name, const std::string& output) {
     const std::lock_guard lock(mutex_);
     ++done_;
     if (style_ == Style::Lines) {
-        out_ << '[' << done_ << '/' << total_ << "] " << name << " -> " << output << '\n';
+        // One piece, so that an interruption's note never lands inside the line.
+        out_ << '[' + std::to_string(done_) + '/' + std::to_string(total_) + "] " + name + " -> " + output +
+                    '\n';
     } else {
         drawBar();
     }

@@ -198,14 +198,20 @@ TEST_P(InterruptedBatch, SaysHowFarItGotAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signalNumber) << "status " << status;
     const std::vector<std::string> lines = linesOf(readFileBytes(errors));
     ASSERT_FALSE(lines.empty());
-    std::size_t made = 0;
-    for (const std::string& line : lines) made += line.find(" -> ") != std::string::npos;
-    EXPECT_EQ(lines.back(), "interrupted: made " + std::to_string(made) + " of " + std::to_string(kPictures) +
-                                " splash screens");
+    std::size_t reported = 0;
+    for (const std::string& line : lines) reported += line.find(" -> ") != std::string::npos;
+    // Each worker counts its file as made before it reports it, so the note may count up to one
+    // file per worker (two) that had no line yet; the files on disk may be ahead of it by as many.
+    const std::string prefix = "interrupted: made ";
+    const std::string suffix = " of " + std::to_string(kPictures) + " splash screens";
+    ASSERT_TRUE(lines.back().starts_with(prefix) && lines.back().ends_with(suffix)) << lines.back();
+    const std::size_t made =
+        std::stoul(lines.back().substr(prefix.size(), lines.back().size() - prefix.size() - suffix.size()));
+    EXPECT_GE(made, reported);
+    EXPECT_LE(made, reported + 2);
     const std::vector<std::string> outputs = namesIn(outFolder());
     for (const std::string& name : outputs)
         EXPECT_NE(name.front(), '.') << "a temporary file was left: " << name;
-    // A file finished by the other worker in the instant of the interruption may not be counted.
     EXPECT_GE(outputs.size(), made);
     EXPECT_LE(outputs.size(), made + 2);
 }
