@@ -1,8 +1,10 @@
 #include "platform/graphics/drawing.h"
 
 #include "platform/graphics/channel_masks.h"
+#include "platform/graphics/word_vectors.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -121,54 +123,91 @@ void drawKeyedPixels24(const std::uint8_t* source, std::uint8_t* target, std::si
     }
 }
 
-// One row of a keyed 24-bit draw, sixteen pixels (48 bytes) a step, in plain loops over
-// fixed-size blocks that GCC and Clang turn into vector code at the plain x86-64 level. Logos are
-// long runs of background, so a step all in the key colour is skipped after one comparison of
-// its bytes. In any other step each byte is compared with the key's byte of its channel, and a
-// pixel is drawn when any of its three bytes differs, which each byte learns from its
-// neighbours: a blue byte from itself and the two after it, a green one from the one before and
-// the one after, a red one from the two before. The bytes merge into the target through that
-// mask, without a branch per pixel (edges of artwork would make those unpredictable). A step
-// reads two bytes either side of its pixels, so the row's first pixel and at least its last one
-// go pixel by pixel.
-void drawKeyedRow24(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::size_t count,
-                    const std::uint8_t* key) {
-    constexpr std::size_t kStepPixels = 16;
-    constexpr std::size_t kStepBytes = kStepPixels * kBytesPerPixel24;
-    constexpr std::size_t kReach = 2;
-    // keyAround[j + kReach] is the key's byte for byte j of a step, j from -2 to 49.
-    std::uint8_t keyAround[kStepBytes + 2 * kReach];
-    for (std::size_t j = 0; j < kStepBytes + 2 * kReach; ++j)
-        keyAround[j] = key[(j + kBytesPerPixel24 - kReach) % kBytesPerPixel24];
-    const std::uint8_t* keyBytes = keyAround + kReach;
-    std::uint8_t blue[kStepBytes];
-    std::uint8_t green[kStepBytes];
-    std::uint8_t red[kStepBytes];
-    for (std::size_t i = 0; i < kStepBytes; ++i) {
-        blue[i] = i % kBytesPerPixel24 == 0 ? 0xFF : 0;
-        green[i] = i % kBytesPerPixel24 == 1 ? 0xFF : 0;
-        red[i] = i % kBytesPerPixel24 == 2 ? 0xFF : 0;
+// The key's bytes as they lie under the sixteen bytes from `offset` on, counted from a pixel's
+// first byte (negative offsets included).
+Words4 keyWordsAt(const std::uint8_t* key, int offset) {
+    std::array<std::uint8_t, sizeof(Words4)> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const int position = offset + static_cast<int>(i);
+        bytes[i] = key[static_cast<std::size_t>((position % 3 + 3) % 3)];
     }
+    return std::bit_cast<Words4>(bytes);
+}
 
-    std::size_t x = std::min<std::size_t>(count, 1);
+// A keyed 24-bit row is drawn sixteen pixels a step: 48 bytes, three vectors of four words.
+// Three-byte pixels lie across four-byte words in a pattern that repeats every three words:
+//   word 0:  B G R | B   a whole pixel, then the first byte of one that goes on in the next word;
+//   word 1:  G R | B G   the rest of that pixel, then the start of one that ends in the next word;
+//   word 2:  R | B G R   the end of that pixel, then a whole pixel.
+// So each word splits into a low part, whose pixel may have begun in the word before, and a high
+// part, whose pixel may end in the word after. A part's pixel is the key colour when its bytes in
+// all the words it touches equal the key's; the words before and after come from loads four
+// bytes earlier and later. Everything per step is a whole-word operation, with no branch per
+// pixel (the edges of artwork would make those unpredictable).
+struct KeyedStep {
+    static constexpr std::size_t kPixels = 16;
+    static constexpr std::size_t kVectors = kPixels * kBytesPerPixel24 / sizeof(Words4);
+    static_assert(kVectors * sizeof(Words4) == kPixels * kBytesPerPixel24);
+    // The key under each vector's words, and under the words four bytes before and after them.
+    std::array<Words4, kVectors> key{};
+    std::array<Words4, kVectors> keyBefore{};
+    std::array<Words4, kVectors> keyAfter{};
+    // The bytes of the word before that belong to a word's low part, the word's own low part
+    // (the rest is its high part), and the bytes of the word after that belong to its high part.
+    std::array<Words4, kVectors> lowBefore{};
+    std::array<Words4, kVectors> low{};
+    std::array<Words4, kVectors> highAfter{};
+};
+
+KeyedStep keyedStepFor(const std::uint8_t* key) {
+    constexpr std::uint32_t kLowBefore[3] = {0x00000000U, 0xFF000000U, 0xFFFF0000U};
+    constexpr std::uint32_t kLow[3] = {0x00FFFFFFU, 0x0000FFFFU, 0x000000FFU};
+    constexpr std::uint32_t kHighAfter[3] = {0x0000FFFFU, 0x000000FFU, 0x00000000U};
+    constexpr int kVectorBytes = sizeof(Words4);
+    constexpr int kWordBytes = sizeof(std::uint32_t);
+    KeyedStep step;
+    for (std::size_t v = 0; v < KeyedStep::kVectors; ++v) {
+        const int offset = static_cast<int>(v) * kVectorBytes;
+        step.key[v] = keyWordsAt(key, offset);
+        step.keyBefore[v] = keyWordsAt(key, offset - kWordBytes);
+        step.keyAfter[v] = keyWordsAt(key, offset + kWordBytes);
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            const std::size_t phase = (v * 4 + lane) % 3;
+            step.lowBefore[v][lane] = kLowBefore[phase];
+            step.low[v][lane] = kLow[phase];
+            step.highAfter[v][lane] = kHighAfter[phase];
+        }
+    }
+    return step;
+}
+
+void drawKeyedRow24(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::size_t count,
+                    const std::uint8_t* key, const KeyedStep& step) {
+    // A step reads the word before its first pixel and the word after its last, so the first two
+    // pixels of a row and at least two after its last step go pixel by pixel.
+    constexpr std::size_t kReachPixels = 2;
+    std::size_t x = std::min(count, kReachPixels);
     drawKeyedPixels24(source, target, x, key);
-    for (; x + kStepPixels < count; x += kStepPixels) {
+    for (; x + KeyedStep::kPixels + kReachPixels <= count; x += KeyedStep::kPixels) {
         const std::uint8_t* in = source + x * kBytesPerPixel24;
         std::uint8_t* out = target + x * kBytesPerPixel24;
-        std::uint8_t anyDiffers = 0;
-        for (std::size_t i = 0; i < kStepBytes; ++i)
-            anyDiffers |= static_cast<std::uint8_t>(in[i] ^ keyBytes[i]);
-        if (anyDiffers == 0) continue;
-        const auto differs = [&](std::size_t i, int offset) {
-            const std::ptrdiff_t j = static_cast<std::ptrdiff_t>(i) + offset;
-            return static_cast<std::uint8_t>(in[j] != keyBytes[j] ? 0xFF : 0);
-        };
-        for (std::size_t i = 0; i < kStepBytes; ++i) {
-            const auto drawn =
-                static_cast<std::uint8_t>((blue[i] & (differs(i, 0) | differs(i, 1) | differs(i, 2))) |
-                                          (green[i] & (differs(i, -1) | differs(i, 0) | differs(i, 1))) |
-                                          (red[i] & (differs(i, -2) | differs(i, -1) | differs(i, 0))));
-            out[i] = static_cast<std::uint8_t>((in[i] & drawn) | (out[i] & ~drawn));
+        std::array<Words4, KeyedStep::kVectors> differs{};
+        Words4 anyDiffers{};
+        for (std::size_t v = 0; v < KeyedStep::kVectors; ++v) {
+            differs[v] = loadWords4(in + v * sizeof(Words4)) ^ step.key[v];
+            anyDiffers |= differs[v];
+        }
+        // Logos are long runs of background: a step all in the key colour is left at once.
+        if (allZero(anyDiffers)) continue;
+        for (std::size_t v = 0; v < KeyedStep::kVectors; ++v) {
+            const std::uint8_t* words = in + v * sizeof(Words4);
+            const Words4 before = loadWords4(words - sizeof(std::uint32_t)) ^ step.keyBefore[v];
+            const Words4 after = loadWords4(words + sizeof(std::uint32_t)) ^ step.keyAfter[v];
+            const Words4 lowIsKey = onesWhereZero((before & step.lowBefore[v]) | (differs[v] & step.low[v]));
+            const Words4 highIsKey = onesWhereZero((differs[v] & ~step.low[v]) | (after & step.highAfter[v]));
+            const Words4 kept = (lowIsKey & step.low[v]) | (highIsKey & ~step.low[v]);
+            std::uint8_t* drawn = out + v * sizeof(Words4);
+            storeWords4(drawn, (loadWords4(drawn) & kept) | (loadWords4(words) & ~kept));
         }
     }
     drawKeyedPixels24(source + x * kBytesPerPixel24, target + x * kBytesPerPixel24, count - x, key);
@@ -179,13 +218,14 @@ void draw24On24(Bitmap& target, const Bitmap& source, const Overlap& overlap) {
     std::uint8_t key[kBytesPerPixel24] = {};
     if (source.transparent())
         std::memcpy(key, pixelAddress(source, 0, source.height() - 1, kBytesPerPixel24), kBytesPerPixel24);
+    const KeyedStep step = keyedStepFor(key);
     for (int row = 0; row < overlap.height; ++row) {
         const std::uint8_t* in =
             pixelAddress(source, overlap.sourceLeft, overlap.sourceTop + row, kBytesPerPixel24);
         std::uint8_t* out =
             pixelAddress(target, overlap.targetLeft, overlap.targetTop + row, kBytesPerPixel24);
         if (source.transparent())
-            drawKeyedRow24(in, out, count, key);
+            drawKeyedRow24(in, out, count, key, step);
         else
             std::memcpy(out, in, count * kBytesPerPixel24);
     }

@@ -1,9 +1,9 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/channel_masks.h"
+#include "platform/graphics/word_vectors.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -77,51 +77,47 @@ void decodeRowTo24(const SourceLayout& layout, const std::uint8_t* source, int w
     }
 }
 
-std::uint32_t fromLittleEndian(std::uint32_t word) {
-    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap32(word);
-    return word;
-}
-
-std::uint32_t loadLittle32(const std::uint8_t* bytes) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return fromLittleEndian(word);
-}
-
-void storeLittle32(std::uint8_t* bytes, std::uint32_t word) {
-    word = fromLittleEndian(word);
-    std::memcpy(bytes, &word, sizeof word);
-}
-
 std::uint16_t pixel555(unsigned blue, unsigned green, unsigned red) {
     return static_cast<std::uint16_t>(((red >> kChannelDrop) << kRedShift555) |
                                       ((green >> kChannelDrop) << kGreenShift555) | (blue >> kChannelDrop));
 }
 
-// The saving path runs this over the whole canvas. It takes four pixels at a time as three
-// little-endian words (B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3) and gives two words of two 5-5-5
-// values each, every channel a shift and a mask: plain word operations the compiler turns into
-// vector code, where the byte-by-byte form of the same loop stays scalar.
-[[gnu::always_inline]] inline void reduceRow24To15(const std::uint8_t* __restrict source, std::size_t width,
-                                                   std::uint8_t* __restrict target) {
-    constexpr std::size_t kPixelsPerStep = 4;
-    const std::size_t steps = width / kPixelsPerStep;
-    for (std::size_t step = 0; step < steps; ++step) {
-        const std::uint8_t* in = source + step * kPixelsPerStep * kBytesPerPixel24;
-        const std::uint32_t w0 = loadLittle32(in);
-        const std::uint32_t w1 = loadLittle32(in + 4);
-        const std::uint32_t w2 = loadLittle32(in + 8);
-        const std::uint32_t pixels01 = ((w0 >> 3) & 0x0000001FU) | ((w0 >> 6) & 0x000003E0U) |
-                                       ((w0 >> 9) & 0x00007C00U) | ((w0 >> 11) & 0x001F0000U) |
-                                       ((w1 << 18) & 0x03E00000U) | ((w1 << 15) & 0x7C000000U);
-        const std::uint32_t pixels23 = ((w1 >> 19) & 0x0000001FU) | ((w1 >> 22) & 0x000003E0U) |
-                                       ((w2 << 7) & 0x00007C00U) | ((w2 << 5) & 0x001F0000U) |
-                                       ((w2 << 2) & 0x03E00000U) | ((w2 >> 1) & 0x7C000000U);
-        std::uint8_t* out = target + step * kPixelsPerStep * 2;
-        storeLittle32(out, pixels01);
-        storeLittle32(out + 4, pixels23);
+// The saving path runs this over the whole canvas, sixteen pixels a step. Four pixels are three
+// little-endian words (B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3) and become two words of two 5-5-5
+// values each, every channel a shift and a mask. Loads twelve bytes apart put each group's three
+// words at the start of a vector (the last load starts four bytes early, so as not to read past
+// the step); shuffles gather the first, second and third words of the four groups into one vector
+// each, which the shifts and masks turn into the groups' first and second output words, and two
+// more shuffles put those in order.
+void reduceRow24To15(const std::uint8_t* __restrict source, std::size_t width,
+                     std::uint8_t* __restrict target) {
+    constexpr std::size_t kStepPixels = 16;
+    constexpr std::size_t kGroupBytes = 4 * kBytesPerPixel24;
+    std::size_t x = 0;
+    for (; x + kStepPixels <= width; x += kStepPixels) {
+        const std::uint8_t* in = source + x * kBytesPerPixel24;
+        const Words4 group0 = loadWords4(in);
+        const Words4 group1 = loadWords4(in + kGroupBytes);
+        const Words4 group2 = loadWords4(in + 2 * kGroupBytes);
+        const Words4 group3Late = loadWords4(in + 3 * kGroupBytes - sizeof(std::uint32_t));
+        const Words4 firstTwo01 = __builtin_shufflevector(group0, group1, 0, 4, 1, 5);
+        const Words4 firstTwo23 = __builtin_shufflevector(group2, group3Late, 0, 1, 5, 6);
+        const Words4 w0 = __builtin_shufflevector(firstTwo01, firstTwo23, 0, 1, 4, 6);
+        const Words4 w1 = __builtin_shufflevector(firstTwo01, firstTwo23, 2, 3, 5, 7);
+        const Words4 w2 =
+            __builtin_shufflevector(__builtin_shufflevector(group0, group1, 2, 6, 3, 7),
+                                    __builtin_shufflevector(group2, group3Late, 2, 2, 7, 7), 0, 1, 4, 6);
+        const Words4 pixels01 = ((w0 >> 3) & 0x0000001FU) | ((w0 >> 6) & 0x000003E0U) |
+                                ((w0 >> 9) & 0x00007C00U) | ((w0 >> 11) & 0x001F0000U) |
+                                ((w1 << 18) & 0x03E00000U) | ((w1 << 15) & 0x7C000000U);
+        const Words4 pixels23 = ((w1 >> 19) & 0x0000001FU) | ((w1 >> 22) & 0x000003E0U) |
+                                ((w2 << 7) & 0x00007C00U) | ((w2 << 5) & 0x001F0000U) |
+                                ((w2 << 2) & 0x03E00000U) | ((w2 >> 1) & 0x7C000000U);
+        std::uint8_t* out = target + x * 2;
+        storeWords4(out, __builtin_shufflevector(pixels01, pixels23, 0, 4, 1, 5));
+        storeWords4(out + sizeof(Words4), __builtin_shufflevector(pixels01, pixels23, 2, 6, 3, 7));
     }
-    for (std::size_t x = steps * kPixelsPerStep; x < width; ++x) {
+    for (; x < width; ++x) {
         const std::uint16_t value = pixel555(source[x * 3], source[x * 3 + 1], source[x * 3 + 2]);
         target[x * 2] = static_cast<std::uint8_t>(value);
         target[x * 2 + 1] = static_cast<std::uint8_t>(value >> 8);

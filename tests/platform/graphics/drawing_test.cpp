@@ -139,9 +139,9 @@ TEST(TransparentDrawing, WithoutTheFlagEveryPixelIsDrawn) {
 
 class KeyedRow : public ::testing::TestWithParam<int> {};
 
-// The portable keyed draw takes eight pixels at a time. A picture of scattered key pixels and
-// colours one channel away from the key, drawn at several offsets, shows a group or the pixels
-// after the last group going wrong, and a channel left out of the comparison.
+// A picture of scattered key pixels and colours one channel away from the key, drawn at several
+// offsets, shows a step of the keyed draw or the pixels after the last step going wrong, and a
+// channel left out of the comparison.
 TEST_P(KeyedRow, DrawsExactlyThePixelsThatDifferFromTheKey) {
     const int x0 = GetParam();
     constexpr Rgb kKey{10, 20, 30};
@@ -189,11 +189,11 @@ void PrintTo(const KeyedWidthCase& test, std::ostream* out) {
 
 class KeyedRowWidth : public ::testing::TestWithParam<KeyedWidthCase> {};
 
-// The fast keyed draw takes sixteen pixels a step, leaves the first and last two pixels of a row
-// and rows under twenty pixels to the portable one, and ends a row with a step that overlaps the
-// one before. Widths around those sizes, clipped at either edge, with runs of key colour and of
-// artwork longer than a step, and colours that hold the key's bytes in another order or differ
-// from it in one channel, show a step, an edge or the overlap going wrong.
+// The keyed draw takes sixteen pixels a step and reads a word either side of a step, so the first
+// two pixels of a row, at least two after its last step and every pixel of a row under twenty go
+// pixel by pixel. Widths around those sizes, clipped at either edge, with runs of key colour and
+// of artwork longer than a step, and colours that hold the key's bytes in another order or differ
+// from it in one channel, show a step, a pixel split between two words or an edge going wrong.
 TEST_P(KeyedRowWidth, DrawsExactlyThePixelsThatDifferFromTheKey) {
     const int width = GetParam().width;
     const int x0 = GetParam().x0;

@@ -136,8 +136,8 @@ TEST(PixelConversion, ReducesEachChannelToItsTopFiveBits) {
 
 class ReductionWidth : public ::testing::TestWithParam<int> {};
 
-// Widths around the sixteen-pixel steps of the fast path and the four-pixel steps of the portable
-// one that finishes its rows, so a step or the pixels after the last one going wrong shows.
+// Widths around the reduction's sixteen-pixel steps, so a step or the pixels after the last one
+// going wrong shows.
 TEST_P(ReductionWidth, ReducesEveryPixelOfEveryRow) {
     const int width = GetParam();
     Bitmap bitmap = patternBitmap(width, 3);
