@@ -35,8 +35,10 @@ int runCompose(std::span<const std::string> arguments) {
     if (pictureError) std::rethrow_exception(pictureError);
     // Used once: the blank canvas itself becomes the splash screen, no copy of it is needed.
     Bitmap canvas = std::move(stock.blankCanvas);
-    writeBitmapAt(composeSplashScreen(std::move(canvas), stock, loaded, picture, options), options.format,
-                  output);
+    Bitmap splashScreen = composeSplashScreen(std::move(canvas), stock, loaded, picture, options);
+    // The picture is drawn; its memory takes the saved file's bytes.
+    loaded = Bitmap{};
+    writeBitmapAt(std::move(splashScreen), options.format, output);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/graphics/channel_masks.h"
 #include "platform/platform_error.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace velmora {
@@ -34,12 +35,31 @@ std::size_t Bitmap::rowSizeFor(int width, PixelFormat format) {
     return (bits + 31) / 32 * 4;
 }
 
-Bitmap::Bitmap(int width, int height, PixelFormat format) : width_(width), height_(height), format_(format) {
-    if (!sizeIsAllowed(width, height)) throw PlatformError::invalidBitmap();
+namespace {
+
+std::size_t rowsSizeFor(int width, int height, PixelFormat format) {
+    if (!Bitmap::sizeIsAllowed(width, height)) throw PlatformError::invalidBitmap();
+    return Bitmap::rowSizeFor(width, format) * static_cast<std::size_t>(height);
+}
+
+} // namespace
+
+Bitmap::Bitmap(int width, int height, PixelFormat format)
+    : Bitmap(width, height, format, PixelBuffer(rowsSizeFor(width, height, format))) {
+    // Fresh rows are zero: none is written yet.
+    rowsWithData_ = RowMarks{};
+}
+
+Bitmap::Bitmap(int width, int height, PixelFormat format, PixelBuffer rows)
+    : width_(width), height_(height), format_(format) {
+    if (rows.size() != rowsSizeFor(width, height, format))
+        throw std::invalid_argument(
+            "A bitmap's rows must be exactly as large as its size and format make them");
     rowSize_ = rowSizeFor(width, format);
-    pixels_ = PixelBuffer(rowSize_ * static_cast<std::size_t>(height));
+    pixels_ = std::move(rows);
     if (format == PixelFormat::pf15bit) masks_ = kMasks555;
     if (format == PixelFormat::pf32bit) masks_ = kMasks888;
+    rowsWithData_.markAll();
 }
 
 std::span<const std::uint8_t> Bitmap::scanLine(int y) const {

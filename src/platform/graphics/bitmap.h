@@ -77,6 +77,10 @@ public:
     // until they are written (PixelBuffer). Throws "Bitmap image is not valid" for a negative
     // size, a side longer than kMaxSide, or 24-bit pixels that would pass kMaxPixelBytes24.
     Bitmap(int width, int height, PixelFormat format);
+    // A bitmap whose rows are rows as they stand: rowSizeFor(width, format) bytes each, padding
+    // included, top row first, every row counted as written. Throws as the constructor above, and
+    // std::invalid_argument for rows of another size.
+    Bitmap(int width, int height, PixelFormat format, PixelBuffer rows);
 
     [[nodiscard]] static bool sizeIsAllowed(std::int64_t width, std::int64_t height);
     [[nodiscard]] static std::size_t rowSizeFor(int width, PixelFormat format);

@@ -290,17 +290,70 @@ void seekPixelData(ByteReader& reader, const FileHeader& header) {
         reader.seek(header.pixelDataOffset);
 }
 
-void readPixels(ByteReader& reader, const FileHeader& header, const InfoHeader& info, Bitmap& bitmap) {
-    seekPixelData(reader, header);
-    const std::uint64_t rowsSize =
-        static_cast<std::uint64_t>(bitmap.rowSize()) * static_cast<std::uint64_t>(bitmap.height());
-    const std::uint64_t declared = info.imageSize != 0 ? info.imageSize : rowsSize;
+// Everything before the pixels: the headers, the masks and the colour table.
+struct Description {
+    FileHeader header;
+    InfoHeader info;
+    std::optional<BitMasks> masks;
+    Palette palette;
+    PixelFormat format = PixelFormat::pf24bit;
+
+    [[nodiscard]] std::uint64_t rowsSize() const {
+        return static_cast<std::uint64_t>(Bitmap::rowSizeFor(info.width, format)) *
+               static_cast<std::uint64_t>(info.rows());
+    }
+    // The most bytes of pixels the file may give: what the header declares, else every row.
+    [[nodiscard]] std::uint64_t declaredSize() const {
+        return info.imageSize != 0 ? info.imageSize : rowsSize();
+    }
+};
+
+Description readDescription(ByteReader& reader) {
+    Description description;
+    description.header = readFileHeader(reader);
+    description.info = readInfoHeader(reader);
+    checkInfoHeader(description.info);
+    description.masks = readBitMasks(reader, description.info);
+    description.palette = readColourTable(reader, description.info);
+    description.format = pixelFormatFor(description.info.bitsPerPixel, description.masks);
+    return description;
+}
+
+void describe(Bitmap& bitmap, Description&& description) {
+    if (description.masks && description.format != PixelFormat::pf15bit) bitmap.setMasks(*description.masks);
+    bitmap.setPalette(std::move(description.palette));
+    if (description.info.isCore()) bitmap.setHeaderForm(HeaderForm::Core);
+}
+
+void readPixels(ByteReader& reader, const Description& description, Bitmap& bitmap) {
+    seekPixelData(reader, description.header);
     // Coded data has no fixed relation to the size of the rows it fills, so only the declared
     // size and the file bound it.
-    if (info.runLengthCoded())
-        decodeRle(takePixelBytes(reader, declared), info.compression, bitmap);
+    if (description.info.runLengthCoded())
+        decodeRle(takePixelBytes(reader, description.declaredSize()), description.info.compression, bitmap);
     else
-        copyRows(takePixelBytes(reader, std::min(declared, rowsSize)), info.topDown(), bitmap);
+        copyRows(takePixelBytes(reader, std::min(description.declaredSize(), description.rowsSize())),
+                 description.info.topDown(), bitmap);
+}
+
+// Where the file holds every row exactly as the bitmap keeps it (no coding, no bit to clear, none
+// missing), the position of its first stored row; copyRows would copy them as they stand.
+std::optional<std::size_t> storedRowsStart(ByteReader& reader, const Description& description) {
+    seekPixelData(reader, description.header);
+    const std::uint64_t rowsSize = description.rowsSize();
+    const bool asStored = !description.info.runLengthCoded() && description.format != PixelFormat::pf15bit;
+    if (!asStored || rowsSize == 0 || description.declaredSize() < rowsSize || reader.remaining() < rowsSize)
+        return std::nullopt;
+    return static_cast<std::size_t>(reader.position());
+}
+
+// Moves the rows from start to the front of bytes and puts them top row first.
+void uprightInPlace(std::uint8_t* bytes, std::size_t start, std::size_t rowSize, std::size_t rows,
+                    bool topDown) {
+    std::memmove(bytes, bytes + start, rowSize * rows);
+    if (topDown) return;
+    for (std::size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(bytes + top * rowSize, bytes + (top + 1) * rowSize, bytes + bottom * rowSize);
 }
 
 } // namespace
@@ -309,18 +362,29 @@ Bitmap readBmp(std::span<const std::uint8_t> file) {
     if (file.empty()) return Bitmap{};
 
     ByteReader reader(file);
-    const FileHeader header = readFileHeader(reader);
-    const InfoHeader info = readInfoHeader(reader);
-    checkInfoHeader(info);
-    const std::optional<BitMasks> masks = readBitMasks(reader, info);
-    Palette palette = readColourTable(reader, info);
+    Description description = readDescription(reader);
+    Bitmap bitmap(description.info.width, static_cast<int>(description.info.rows()), description.format);
+    readPixels(reader, description, bitmap);
+    describe(bitmap, std::move(description));
+    return bitmap;
+}
 
-    const PixelFormat format = pixelFormatFor(info.bitsPerPixel, masks);
-    Bitmap bitmap(info.width, static_cast<int>(info.rows()), format);
-    if (masks && format != PixelFormat::pf15bit) bitmap.setMasks(*masks);
-    bitmap.setPalette(std::move(palette));
-    if (info.isCore()) bitmap.setHeaderForm(HeaderForm::Core);
-    readPixels(reader, header, info, bitmap);
+Bitmap readBmp(std::vector<std::uint8_t>&& file) {
+    if (file.empty()) return Bitmap{};
+
+    ByteReader reader(file);
+    Description description = readDescription(reader);
+    const std::optional<std::size_t> rowsStart = storedRowsStart(reader, description);
+    if (!rowsStart) return readBmp(std::span<const std::uint8_t>(file));
+
+    const int width = description.info.width;
+    const auto height = static_cast<int>(description.info.rows());
+    const std::size_t rowSize = Bitmap::rowSizeFor(width, description.format);
+    uprightInPlace(file.data(), *rowsStart, rowSize, static_cast<std::size_t>(height),
+                   description.info.topDown());
+    Bitmap bitmap(width, height, description.format,
+                  PixelBuffer(std::move(file), rowSize * static_cast<std::size_t>(height)));
+    describe(bitmap, std::move(description));
     return bitmap;
 }
 

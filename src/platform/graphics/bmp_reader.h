@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace velmora {
 
@@ -19,6 +20,10 @@ inline constexpr std::uint64_t kMaxBmpFileBytes = Bitmap::kMaxPixelBytes24 / 3 *
 // empty bitmap. Throws PlatformError "Bitmap image is not valid" for data that cannot be a
 // bitmap and "Stream read error" for a file that ends inside its headers, masks or colour table.
 [[nodiscard]] Bitmap readBmp(std::span<const std::uint8_t> file);
+// The same bitmap from a file's bytes that are the reader's to keep: when the file holds every row
+// as the bitmap keeps it (the usual uncompressed file), the rows are put upright where they lie
+// and the file's memory becomes the bitmap's, so a large picture takes its memory once.
+[[nodiscard]] Bitmap readBmp(std::vector<std::uint8_t>&& file);
 
 // The size a BMP file's headers declare: the width, and the number of rows whichever way they
 // are stored.

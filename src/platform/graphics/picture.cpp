@@ -113,9 +113,9 @@ void Picture::loadFromFile(const std::string& fileName) {
 
     // No picture file of any kind can usefully be longer than the largest BMP file: every kind
     // decodes into a bitmap of the same bounded size, and PNG and JPEG compress.
-    const std::vector<std::uint8_t> content = readFileUpTo(fileName, kMaxBmpFileBytes);
+    std::vector<std::uint8_t> content = readFileUpTo(fileName, kMaxBmpFileBytes);
     switch (*kind) {
-    case PictureFileKind::Bmp: graphic_ = readBmp(content); break;
+    case PictureFileKind::Bmp: graphic_ = readBmp(std::move(content)); break;
     case PictureFileKind::Png: graphic_ = readPng(content); break;
     case PictureFileKind::Jpeg: graphic_ = readJpeg(content); break;
     case PictureFileKind::Icon: graphic_ = Icon{}; break;

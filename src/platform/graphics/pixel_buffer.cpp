@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace velmora {
@@ -18,11 +19,19 @@ std::uint8_t* allocate(std::size_t size, bool zeroed) {
 
 } // namespace
 
-PixelBuffer::PixelBuffer(std::size_t size) : bytes_(allocate(size, true)), size_(size) {}
+PixelBuffer::PixelBuffer(std::size_t size)
+    : allocated_(allocate(size, true)), data_(allocated_.get()), size_(size) {}
+
+PixelBuffer::PixelBuffer(std::vector<std::uint8_t>&& bytes, std::size_t size) : taken_(std::move(bytes)) {
+    if (taken_.size() < size)
+        throw std::invalid_argument("PixelBuffer takes over no more bytes than it is given");
+    data_ = size == 0 ? nullptr : taken_.data();
+    size_ = size;
+}
 
 PixelBuffer::PixelBuffer(const PixelBuffer& other)
-    : bytes_(allocate(other.size_, false)), size_(other.size_) {
-    if (size_ != 0) std::memcpy(bytes_.get(), other.bytes_.get(), size_);
+    : allocated_(allocate(other.size_, false)), data_(allocated_.get()), size_(other.size_) {
+    if (size_ != 0) std::memcpy(data_, other.data_, size_);
 }
 
 PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
@@ -31,10 +40,13 @@ PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
 }
 
 PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
-    : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)) {}
+    : allocated_(std::move(other.allocated_)), taken_(std::move(other.taken_)),
+      data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
 
 PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
-    bytes_ = std::move(other.bytes_);
+    allocated_ = std::move(other.allocated_);
+    taken_ = std::move(other.taken_);
+    data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     return *this;
 }

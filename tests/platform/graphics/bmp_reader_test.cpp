@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora::testing {
@@ -47,7 +49,7 @@ void expectInvalid(const Bytes& file) {
 }
 
 TEST(BmpReader, EmptyFileGivesEmptyBitmap) {
-    const Bitmap bitmap = readBmp({});
+    const Bitmap bitmap = readBmp(Bytes{});
     EXPECT_EQ(bitmap.width(), 0);
     EXPECT_EQ(bitmap.height(), 0);
     EXPECT_TRUE(bitmap.empty());
@@ -425,6 +427,80 @@ INSTANTIATE_TEST_SUITE_P(
         RleCase{"Rle4RunIsCutAtTheRowEnd", 4, 3, 2, {4, 0x56, 0, 1}, {{0, 0, 0}, {5, 6, 5}}},
         RleCase{"Rle4RunsMeetInsideAByte", 4, 3, 1, {1, 0x70, 2, 0x89, 0, 1}, {{7, 8, 9}}}),
     [](const ::testing::TestParamInfo<RleCase>& info) { return std::string(info.param.what); });
+
+// Bytes 1, 2, 3, ... wrapping at 251, so that every row, its padding included, differs from the next.
+Bytes countingBytes(std::size_t count) {
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i % 251 + 1);
+    return bytes;
+}
+
+struct OwnedFileCase {
+    const char* what;
+    BmpParts parts;
+    bool rowsStayWhereTheyLie;
+};
+
+void PrintTo(const OwnedFileCase& test, std::ostream* out) { *out << test.what; }
+
+class BmpReaderOwningTheFile : public ::testing::TestWithParam<OwnedFileCase> {};
+
+// Given the file's bytes to keep, the reader makes the bitmap a view of them gives, and where the
+// file holds every row as the bitmap keeps them, it keeps the rows in the file's own memory.
+TEST_P(BmpReaderOwningTheFile, MakesTheBitmapAViewOfTheFileMakes) {
+    const Bytes file = makeBmp(GetParam().parts);
+    const Bitmap viewed = readBmp(std::span<const std::uint8_t>(file));
+    Bytes owned = file;
+    const std::uint8_t* ownedBytes = owned.data();
+
+    const Bitmap taken = readBmp(std::move(owned));
+
+    EXPECT_EQ(taken, viewed);
+    EXPECT_EQ(taken.pixelBytes().data() == ownedBytes, GetParam().rowsStayWhereTheyLie);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredLayouts, BmpReaderOwningTheFile,
+    ::testing::Values(
+        OwnedFileCase{
+            "BottomUpWithPadding", {.width = 5, .height = 4, .pixels = countingBytes(4 * 16)}, true},
+        OwnedFileCase{"TopDown", {.width = 5, .height = -4, .pixels = countingBytes(4 * 16)}, true},
+        OwnedFileCase{
+            "CoreHeader", {.headerSize = 12, .width = 3, .height = 3, .pixels = countingBytes(36)}, true},
+        OwnedFileCase{"PalettedBehindAGap",
+                      {.width = 3,
+                       .height = 3,
+                       .bitsPerPixel = 8,
+                       .palette = greyPalette(256),
+                       .gapBeforePixels = 6,
+                       .pixels = countingBytes(12)},
+                      true},
+        OwnedFileCase{
+            "OffsetOutsideThePixelArea", {.pixelDataOffset = 100000U, .pixels = {1, 2, 3, 0}}, true},
+        OwnedFileCase{"ThirtyTwoBitMasked",
+                      {.width = 2,
+                       .height = 3,
+                       .bitsPerPixel = 32,
+                       .compression = 3,
+                       .masks = BitMasks{0xFF0000, 0xFF00, 0xFF},
+                       .pixels = countingBytes(24)},
+                      true},
+        OwnedFileCase{"FiveFiveFiveWithTopBitsToClear",
+                      {.width = 2, .height = 2, .bitsPerPixel = 16, .pixels = Bytes(8, 0xFF)},
+                      false},
+        OwnedFileCase{"RowsMissing", {.width = 2, .height = 3, .pixels = countingBytes(10)}, false},
+        OwnedFileCase{"ImageSizeShortOfTheRows",
+                      {.width = 2, .height = 2, .imageSize = 8, .pixels = countingBytes(16)},
+                      false},
+        OwnedFileCase{"RunLengthCoded",
+                      {.width = 2,
+                       .bitsPerPixel = 8,
+                       .compression = 1,
+                       .palette = greyPalette(256),
+                       .pixels = {2, 5, 0, 1}},
+                      false},
+        OwnedFileCase{"NoRows", {.width = 4, .height = 0}, false}),
+    [](const ::testing::TestParamInfo<OwnedFileCase>& info) { return std::string(info.param.what); });
 
 } // namespace
 } // namespace velmora::testing
