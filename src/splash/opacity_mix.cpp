@@ -223,9 +223,10 @@ std::uint64_t loadWord(const std::uint8_t* bytes) {
 // irregular byte. The plain loops over fixed-size blocks have no branch inside, so GCC and Clang
 // turn them into vector code at the plain x86-64 level (SSE2), the divisions by 100 becoming high
 // multiplies. Loops of the same kind mark the bytes that may be irregular: the one irregular pair
-// of most such opacities (the default 30 among them), or else halves whose smaller byte is no
+// of most such opacities (the default 30 among them), or else bytes whose smaller byte is no
 // larger than any irregular byte's and whose distance is an irregular byte's. Only the marked
-// bytes, found eight flags at a time, then take their byte from the table.
+// bytes, found eight flags at a time, then take their byte from the table, which holds the right
+// byte for every pair, so marking a regular byte as well costs a look-up and nothing else.
 //
 // Two pictures never share pixels, so the target's row either is one of the sources' or overlaps
 // neither: a copy onto itself is left out, and mixed bytes go through a local block.
@@ -250,10 +251,7 @@ void mixBlock(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::uin
         } else {
             const std::uint8_t largestSmaller = mix.largestIrregularSmallerByte;
             for (std::size_t i = 0; i < kBlockBytes; ++i) {
-                const std::uint16_t raised = raisedHundredths(fitted[i], snapshot[i], opacity);
-                const bool half = raised % 100 == 0;
-                marked[i] =
-                    static_cast<std::uint8_t>(half & (std::min(fitted[i], snapshot[i]) <= largestSmaller));
+                marked[i] = static_cast<std::uint8_t>(std::min(fitted[i], snapshot[i]) <= largestSmaller);
                 anyMarked |= marked[i];
             }
             if (anyMarked != 0) {
