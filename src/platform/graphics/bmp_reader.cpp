@@ -337,12 +337,16 @@ void readPixels(ByteReader& reader, const Description& description, Bitmap& bitm
 }
 
 // Where the file holds every row exactly as the bitmap keeps it (no coding, no bit to clear, none
-// missing), the position of its first stored row; copyRows would copy them as they stand.
-std::optional<std::size_t> storedRowsStart(ByteReader& reader, const Description& description) {
+// missing), the position of its first stored row; copyRows would copy them as they stand. A file
+// whose rows take up less than half of its memory is not kept: bytes after the rows, however
+// many, would stay in memory as long as the bitmap.
+std::optional<std::size_t> storedRowsStart(ByteReader& reader, const Description& description,
+                                           std::size_t fileMemory) {
     seekPixelData(reader, description.header);
     const std::uint64_t rowsSize = description.rowsSize();
     const bool asStored = !description.info.runLengthCoded() && description.format != PixelFormat::pf15bit;
-    if (!asStored || rowsSize == 0 || description.declaredSize() < rowsSize || reader.remaining() < rowsSize)
+    if (!asStored || rowsSize == 0 || description.declaredSize() < rowsSize ||
+        reader.remaining() < rowsSize || rowsSize < fileMemory / 2)
         return std::nullopt;
     return static_cast<std::size_t>(reader.position());
 }
@@ -374,7 +378,7 @@ Bitmap readBmp(std::vector<std::uint8_t>&& file) {
 
     ByteReader reader(file);
     Description description = readDescription(reader);
-    const std::optional<std::size_t> rowsStart = storedRowsStart(reader, description);
+    const std::optional<std::size_t> rowsStart = storedRowsStart(reader, description, file.capacity());
     if (!rowsStart) return readBmp(std::span<const std::uint8_t>(file));
 
     const int width = description.info.width;

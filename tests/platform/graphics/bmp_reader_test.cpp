@@ -446,7 +446,8 @@ void PrintTo(const OwnedFileCase& test, std::ostream* out) { *out << test.what; 
 class BmpReaderOwningTheFile : public ::testing::TestWithParam<OwnedFileCase> {};
 
 // Given the file's bytes to keep, the reader makes the bitmap a view of them gives, and where the
-// file holds every row as the bitmap keeps them, it keeps the rows in the file's own memory.
+// file holds every row as the bitmap keeps them, and they are most of it, it keeps the rows in the
+// file's own memory.
 TEST_P(BmpReaderOwningTheFile, MakesTheBitmapAViewOfTheFileMakes) {
     const Bytes file = makeBmp(GetParam().parts);
     const Bitmap viewed = readBmp(std::span<const std::uint8_t>(file));
@@ -468,26 +469,30 @@ INSTANTIATE_TEST_SUITE_P(
         OwnedFileCase{
             "CoreHeader", {.headerSize = 12, .width = 3, .height = 3, .pixels = countingBytes(36)}, true},
         OwnedFileCase{"PalettedBehindAGap",
-                      {.width = 3,
-                       .height = 3,
+                      {.width = 40,
+                       .height = 30,
                        .bitsPerPixel = 8,
                        .palette = greyPalette(256),
                        .gapBeforePixels = 6,
-                       .pixels = countingBytes(12)},
+                       .pixels = countingBytes(40 * 30)},
                       true},
         OwnedFileCase{
-            "OffsetOutsideThePixelArea", {.pixelDataOffset = 100000U, .pixels = {1, 2, 3, 0}}, true},
+            "OffsetOutsideThePixelArea",
+            {.width = 20, .height = 20, .pixelDataOffset = 100000U, .pixels = countingBytes(60 * 20)},
+            true},
         OwnedFileCase{"ThirtyTwoBitMasked",
-                      {.width = 2,
-                       .height = 3,
+                      {.width = 8,
+                       .height = 8,
                        .bitsPerPixel = 32,
                        .compression = 3,
                        .masks = BitMasks{0xFF0000, 0xFF00, 0xFF},
-                       .pixels = countingBytes(24)},
+                       .pixels = countingBytes(8 * 8 * 4)},
                       true},
         OwnedFileCase{"FiveFiveFiveWithTopBitsToClear",
                       {.width = 2, .height = 2, .bitsPerPixel = 16, .pixels = Bytes(8, 0xFF)},
                       false},
+        OwnedFileCase{
+            "RowsFarShortOfTheFile", {.width = 2, .height = 2, .pixels = countingBytes(100)}, false},
         OwnedFileCase{"RowsMissing", {.width = 2, .height = 3, .pixels = countingBytes(10)}, false},
         OwnedFileCase{"ImageSizeShortOfTheRows",
                       {.width = 2, .height = 2, .imageSize = 8, .pixels = countingBytes(16)},
