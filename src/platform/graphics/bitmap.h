@@ -142,6 +142,11 @@ public:
     friend bool operator==(const Bitmap& a, const Bitmap& b);
 
 private:
+    // The two ways of setPixelFormat: 24-bit rows reduced to 15 bits where they lie, and any other
+    // conversion into new rows.
+    void reduceWhereTheRowsLie(std::size_t targetRowSize);
+    void convertIntoNewRows(PixelFormat target, std::size_t targetRowSize);
+
     int width_ = 0;
     int height_ = 0;
     PixelFormat format_ = PixelFormat::pf24bit;

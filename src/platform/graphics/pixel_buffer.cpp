@@ -29,6 +29,19 @@ PixelBuffer::PixelBuffer(std::vector<std::uint8_t>&& bytes, std::size_t size) : 
     size_ = size;
 }
 
+void PixelBuffer::shrink(std::size_t size) {
+    if (size > size_) throw std::invalid_argument("A buffer cannot shrink to more bytes than it has");
+    // realloc to no bytes would free the memory; an empty buffer may as well keep it.
+    if (allocated_ && size != 0) {
+        if (void* kept = std::realloc(allocated_.get(), size)) {
+            static_cast<void>(allocated_.release());
+            allocated_.reset(static_cast<std::uint8_t*>(kept));
+            data_ = allocated_.get();
+        }
+    }
+    size_ = size;
+}
+
 PixelBuffer::PixelBuffer(const PixelBuffer& other)
     : allocated_(allocate(other.size_, false)), data_(allocated_.get()), size_(other.size_) {
     if (size_ != 0) std::memcpy(data_, other.data_, size_);

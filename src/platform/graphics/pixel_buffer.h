@@ -27,6 +27,10 @@ public:
     // when bytes holds fewer.
     PixelBuffer(std::vector<std::uint8_t>&& bytes, std::size_t size);
 
+    // Keeps the first size bytes and gives the rest back to the allocator where it can. Throws
+    // std::invalid_argument for a size beyond the buffer's.
+    void shrink(std::size_t size);
+
     PixelBuffer(const PixelBuffer& other);
     PixelBuffer& operator=(const PixelBuffer& other);
     PixelBuffer(PixelBuffer&& other) noexcept;

@@ -88,9 +88,9 @@ std::uint16_t pixel555(unsigned blue, unsigned green, unsigned red) {
 // words at the start of a vector (the last load starts four bytes early, so as not to read past
 // the step); shuffles gather the first, second and third words of the four groups into one vector
 // each, which the shifts and masks turn into the groups' first and second output words, and two
-// more shuffles put those in order.
-void reduceRow24To15(const std::uint8_t* __restrict source, std::size_t width,
-                     std::uint8_t* __restrict target) {
+// more shuffles put those in order. The target may be the source itself: a step reads all its
+// bytes before it writes, and never writes past what it has read.
+void reduceRow24To15(const std::uint8_t* source, std::size_t width, std::uint8_t* target) {
     constexpr std::size_t kStepPixels = 16;
     constexpr std::size_t kGroupBytes = 4 * kBytesPerPixel24;
     std::size_t x = 0;
@@ -132,6 +132,32 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
     if (format_ == target) return false;
 
     const std::size_t targetRowSize = rowSizeFor(width_, target);
+    if (format_ == PixelFormat::pf24bit && rowsWithData_.all())
+        reduceWhereTheRowsLie(targetRowSize);
+    else
+        convertIntoNewRows(target, targetRowSize);
+    format_ = target;
+    rowSize_ = targetRowSize;
+    masks_ = target == PixelFormat::pf15bit ? kMasks555 : BitMasks{};
+    return true;
+}
+
+// A 24-bit bitmap written throughout is reduced where it lies: each 15-bit row is shorter than its
+// 24-bit row and starts no later, and the reduction never writes a byte it has yet to read, so no
+// second buffer is taken (its first touch would cost more than the reduction).
+void Bitmap::reduceWhereTheRowsLie(std::size_t targetRowSize) {
+    const auto width = static_cast<std::size_t>(width_);
+    for (int y = 0; y < (empty() ? 0 : height_); ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        std::uint8_t* out = pixels_.data() + row * targetRowSize;
+        reduceRow24To15(pixels_.data() + row * rowSize_, width, out);
+        // The padding still holds bytes of the 24-bit row.
+        std::fill(out + width * 2, out + targetRowSize, std::uint8_t{0});
+    }
+    pixels_.shrink(targetRowSize * static_cast<std::size_t>(height_));
+}
+
+void Bitmap::convertIntoNewRows(PixelFormat target, std::size_t targetRowSize) {
     PixelBuffer converted(targetRowSize * static_cast<std::size_t>(height_));
     const auto rows = empty() ? 0 : height_;
     const SourceLayout layout = layoutOf(format_, masks_, palette_);
@@ -177,12 +203,8 @@ bool Bitmap::setPixelFormat(PixelFormat target) {
             convertedWithData.mark(y, {firstPixel * targetBytes, endPixel * targetBytes}, height_);
     }
 
-    format_ = target;
-    rowSize_ = targetRowSize;
     pixels_ = std::move(converted);
-    masks_ = target == PixelFormat::pf15bit ? kMasks555 : BitMasks{};
     rowsWithData_ = std::move(convertedWithData);
-    return true;
 }
 
 } // namespace velmora
