@@ -109,7 +109,7 @@ int runBatch(std::span<const std::string> arguments) {
     // Read once, before any output is made, and shared by every worker, which only reads them.
     const splash::StockPictures stock = splash::loadStockPictures(request.options.dataFolder);
     createOutputFolder(request.outFolder);
-    keepFreedMemoryForReuse();
+    preparePictureMemory();
 
     const bool onTerminal = standardErrorIsTerminal();
     BatchProgress progress(std::cerr, inputs.size(),

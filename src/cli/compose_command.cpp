@@ -23,7 +23,7 @@ int runCompose(std::span<const std::string> arguments) {
     // picture, the largest file, is read first, so the stock pictures fit into the memory its
     // file was read into; a stock picture that cannot be read is still reported first, as the
     // wizard, which reads them on showing, does.
-    keepFreedMemoryForReuse();
+    preparePictureMemory();
     Bitmap loaded;
     std::exception_ptr pictureError;
     try {

@@ -2,11 +2,13 @@
 
 namespace velmora {
 
-// Asks the C library's allocator to keep the memory of freed pictures for the next ones instead
-// of handing it back to the system. Every picture of a batch needs the same few large buffers
-// again, and fresh memory costs a page fault per 4 KiB page on its first touch (two thirds of
-// the time of a 1920 x 1080 picture, measured). Does nothing where the allocator has no such
-// setting.
-void keepFreedMemoryForReuse();
+// Sets the C library's allocator up for a run that makes large pictures one after another, where
+// fresh memory costs a page fault per 4 KiB page on its first touch (about 10 µs each on a
+// paravirtualised machine, half the time of a whole compose, measured):
+// - the memory of freed pictures is kept for the next ones instead of going back to the system;
+// - where the kernel has transparent huge pages for the asking, the heap's first 64 MiB are asked
+//   to come in 2 MiB pages, one fault each.
+// Does nothing where the allocator or the kernel has no such setting.
+void preparePictureMemory();
 
 } // namespace velmora

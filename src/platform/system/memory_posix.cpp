@@ -1,14 +1,16 @@
 #include "platform/system/memory.h"
 
 // Any C library header tells whether this is glibc; other C libraries have no such setting.
+#include <cstdint>
 #include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
 #endif
 
 namespace velmora {
 
-void keepFreedMemoryForReuse() {
+void preparePictureMemory() {
 #if defined(__GLIBC__)
     // Blocks up to 32 MiB (glibc's largest setting; a 1920 x 1080 picture is 6 MiB) come from
     // the heap rather than from fresh mappings, and the heap is not trimmed below 1 GiB.
@@ -16,6 +18,24 @@ void keepFreedMemoryForReuse() {
     constexpr int kKeptFreeMemory = 1024 * 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
+
+    // The heap grows by at least 64 MiB at a time, address space only until touched. A block
+    // larger than what the heap has free makes it grow now, so the block starts 64 MiB and more of
+    // fresh heap; the 2 MiB-aligned part of it is asked for huge pages, and freeing the block gives
+    // it to the pictures. glibc's own glibc.malloc.hugetlb does the same, but only as an
+    // environment setting read at start. A kernel without transparent huge pages refuses the
+    // request, and the heap stays as it was.
+    constexpr std::size_t kHugePageRegion = 64 * 1024 * 1024;
+    constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+    constexpr std::size_t kGrowingBlock = 1024 * 1024;
+    mallopt(M_TOP_PAD, static_cast<int>(kHugePageRegion));
+    void* block = std::malloc(kGrowingBlock);
+    if (block == nullptr) return;
+    const std::uintptr_t firstHugePage =
+        (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
+    static_cast<void>(
+        ::madvise(reinterpret_cast<void*>(firstHugePage), kHugePageRegion - kHugePage, MADV_HUGEPAGE));
+    std::free(block);
 #endif
 }
 
