@@ -6,6 +6,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace velmora {
@@ -23,18 +24,21 @@ void preparePictureMemory() {
     // larger than what the heap has free makes it grow now, so the block starts 64 MiB and more of
     // fresh heap; the 2 MiB-aligned part of it is asked for huge pages, and freeing the block gives
     // it to the pictures. glibc's own glibc.malloc.hugetlb does the same, but only as an
-    // environment setting read at start. A kernel without transparent huge pages refuses the
-    // request, and the heap stays as it was.
+    // environment setting read at start. The region must lie below the heap's break: an allocator
+    // put in glibc's place (a sanitizer's) keeps its blocks elsewhere. A kernel without
+    // transparent huge pages refuses the request, and the heap stays as it was.
     constexpr std::size_t kHugePageRegion = 64 * 1024 * 1024;
     constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
     constexpr std::size_t kGrowingBlock = 1024 * 1024;
+    constexpr std::size_t kAskedSize = kHugePageRegion - kHugePage;
     mallopt(M_TOP_PAD, static_cast<int>(kHugePageRegion));
     void* block = std::malloc(kGrowingBlock);
     if (block == nullptr) return;
     const std::uintptr_t firstHugePage =
         (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
-    static_cast<void>(
-        ::madvise(reinterpret_cast<void*>(firstHugePage), kHugePageRegion - kHugePage, MADV_HUGEPAGE));
+    const auto heapBreak = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    if (firstHugePage + kAskedSize <= heapBreak)
+        static_cast<void>(::madvise(reinterpret_cast<void*>(firstHugePage), kAskedSize, MADV_HUGEPAGE));
     std::free(block);
 #endif
 }
