@@ -1,5 +1,5 @@
 # The two commands of the README, and a few helpers around the CMake presets.
-.PHONY: deps run test build check-format asan fuzz bench clean windows-deps windows windows-test windows-e2e windows-package
+.PHONY: deps run test build check-format check-aarch64 asan fuzz bench clean windows-deps windows windows-test windows-e2e windows-package
 
 FUZZ_SECONDS ?= 60
 
@@ -21,6 +21,11 @@ test: build
 # Lists every C++ file that differs from .clang-format's layout; fails when there is one.
 check-format: deps
 	./scripts/check-format.sh
+
+# Builds the picture kernels' exactness tests for 64-bit ARM and runs them under qemu-aarch64.
+check-aarch64:
+	./scripts/install-deps.sh aarch64
+	./scripts/check-aarch64.sh
 
 asan: deps
 	cmake --preset asan

@@ -7,9 +7,13 @@
 # libz-mingw-w64-dev is libpng's zlib; scripts/build-windows-libraries.sh builds them), Wine to
 # run the results (wine64, and wine for its commands on the PATH) and zip to package them. They
 # are kept apart so a machine that only builds for Linux never needs Wine.
+# With the argument "aarch64" it installs the 64-bit ARM cross compiler, qemu-user and
+# GoogleTest's sources, for scripts/check-aarch64.sh.
 set -euo pipefail
 
-if [ "${1:-}" = windows ]; then
+if [ "${1:-}" = aarch64 ]; then
+  packages=(g++-aarch64-linux-gnu qemu-user googletest)
+elif [ "${1:-}" = windows ]; then
   packages=(
     cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
     dpkg-dev nasm libz-mingw-w64-dev
