@@ -181,33 +181,46 @@ KeyedStep keyedStepFor(const std::uint8_t* key) {
     return step;
 }
 
-void drawKeyedRow24(const std::uint8_t* __restrict source, std::uint8_t* __restrict target, std::size_t count,
+// One step of sixteen pixels at in, drawn onto out.
+[[gnu::always_inline]] inline void drawKeyedStep24(const std::uint8_t* __restrict in,
+                                                   std::uint8_t* __restrict out, const KeyedStep& step) {
+    std::array<Words4, KeyedStep::kVectors> differs{};
+    Words4 anyDiffers{};
+    for (std::size_t v = 0; v < KeyedStep::kVectors; ++v) {
+        differs[v] = loadWords4(in + v * sizeof(Words4)) ^ step.key[v];
+        anyDiffers |= differs[v];
+    }
+    // Logos are long runs of background: a step all in the key colour is left at once.
+    if (allZero(anyDiffers)) return;
+    for (std::size_t v = 0; v < KeyedStep::kVectors; ++v) {
+        const std::uint8_t* words = in + v * sizeof(Words4);
+        const Words4 before = loadWords4(words - sizeof(std::uint32_t)) ^ step.keyBefore[v];
+        const Words4 after = loadWords4(words + sizeof(std::uint32_t)) ^ step.keyAfter[v];
+        const Words4 lowIsKey = onesWhereZero((before & step.lowBefore[v]) | (differs[v] & step.low[v]));
+        const Words4 highIsKey = onesWhereZero((differs[v] & ~step.low[v]) | (after & step.highAfter[v]));
+        const Words4 kept = (lowIsKey & step.low[v]) | (highIsKey & ~step.low[v]);
+        std::uint8_t* drawn = out + v * sizeof(Words4);
+        storeWords4(drawn, (loadWords4(drawn) & kept) | (loadWords4(words) & ~kept));
+    }
+}
+
+void drawKeyedRow24(const std::uint8_t* source, std::uint8_t* target, std::size_t count,
                     const std::uint8_t* key, const KeyedStep& step) {
     // A step reads the word before its first pixel and the word after its last, so the first two
-    // pixels of a row and at least two after its last step go pixel by pixel.
+    // pixels of a row and the last two go pixel by pixel, and so does a row too short for a step.
     constexpr std::size_t kReachPixels = 2;
     std::size_t x = std::min(count, kReachPixels);
     drawKeyedPixels24(source, target, x, key);
-    for (; x + KeyedStep::kPixels + kReachPixels <= count; x += KeyedStep::kPixels) {
-        const std::uint8_t* in = source + x * kBytesPerPixel24;
-        std::uint8_t* out = target + x * kBytesPerPixel24;
-        std::array<Words4, KeyedStep::kVectors> differs{};
-        Words4 anyDiffers{};
-        for (std::size_t v = 0; v < KeyedStep::kVectors; ++v) {
-            differs[v] = loadWords4(in + v * sizeof(Words4)) ^ step.key[v];
-            anyDiffers |= differs[v];
-        }
-        // Logos are long runs of background: a step all in the key colour is left at once.
-        if (allZero(anyDiffers)) continue;
-        for (std::size_t v = 0; v < KeyedStep::kVectors; ++v) {
-            const std::uint8_t* words = in + v * sizeof(Words4);
-            const Words4 before = loadWords4(words - sizeof(std::uint32_t)) ^ step.keyBefore[v];
-            const Words4 after = loadWords4(words + sizeof(std::uint32_t)) ^ step.keyAfter[v];
-            const Words4 lowIsKey = onesWhereZero((before & step.lowBefore[v]) | (differs[v] & step.low[v]));
-            const Words4 highIsKey = onesWhereZero((differs[v] & ~step.low[v]) | (after & step.highAfter[v]));
-            const Words4 kept = (lowIsKey & step.low[v]) | (highIsKey & ~step.low[v]);
-            std::uint8_t* drawn = out + v * sizeof(Words4);
-            storeWords4(drawn, (loadWords4(drawn) & kept) | (loadWords4(words) & ~kept));
+    if (count >= KeyedStep::kPixels + 2 * kReachPixels) {
+        const std::size_t lastStep = count - KeyedStep::kPixels - kReachPixels;
+        for (; x <= lastStep; x += KeyedStep::kPixels)
+            drawKeyedStep24(source + x * kBytesPerPixel24, target + x * kBytesPerPixel24, step);
+        // The pixels after the last whole step go in one more step that overlaps it. Which pixels
+        // a step draws depends on the source alone, so drawing a pixel twice leaves what drawing
+        // it once does.
+        if (x < count - kReachPixels) {
+            drawKeyedStep24(source + lastStep * kBytesPerPixel24, target + lastStep * kBytesPerPixel24, step);
+            x = count - kReachPixels;
         }
     }
     drawKeyedPixels24(source + x * kBytesPerPixel24, target + x * kBytesPerPixel24, count - x, key);

@@ -190,10 +190,11 @@ void PrintTo(const KeyedWidthCase& test, std::ostream* out) {
 class KeyedRowWidth : public ::testing::TestWithParam<KeyedWidthCase> {};
 
 // The keyed draw takes sixteen pixels a step and reads a word either side of a step, so the first
-// two pixels of a row, at least two after its last step and every pixel of a row under twenty go
-// pixel by pixel. Widths around those sizes, clipped at either edge, with runs of key colour and
-// of artwork longer than a step, and colours that hold the key's bytes in another order or differ
-// from it in one channel, show a step, a pixel split between two words or an edge going wrong.
+// and last two pixels of a row and every pixel of a row under twenty go pixel by pixel, and a row
+// ends with a step that overlaps the one before. Widths around those sizes, clipped at either
+// edge, with runs of key colour and of artwork longer than a step, and colours that hold the
+// key's bytes in another order or differ from it in one channel, show a step, a pixel split
+// between two words, the overlap or an edge going wrong.
 TEST_P(KeyedRowWidth, DrawsExactlyThePixelsThatDifferFromTheKey) {
     const int width = GetParam().width;
     const int x0 = GetParam().x0;
