@@ -21,24 +21,25 @@ void preparePictureMemory() {
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
 
     // The heap grows by at least 64 MiB at a time, address space only until touched. A block
-    // larger than what the heap has free makes it grow now, so the block starts 64 MiB and more of
-    // fresh heap; the 2 MiB-aligned part of it is asked for huge pages, and freeing the block gives
-    // it to the pictures. glibc's own glibc.malloc.hugetlb does the same, but only as an
-    // environment setting read at start. The region must lie below the heap's break: an allocator
-    // put in glibc's place (a sanitizer's) keeps its blocks elsewhere. A kernel without
-    // transparent huge pages refuses the request, and the heap stays as it was.
+    // larger than all the heap has free makes it grow now, so the heap reaches 64 MiB and more
+    // past the block's start; from there to the heap's end is asked for huge pages, and freeing
+    // the block gives it all to the pictures. glibc's own glibc.malloc.hugetlb does the same, but
+    // only as an environment setting read at start. The region must lie below the heap's break:
+    // a block too large for the heap comes from a mapping of its own, and an allocator put in
+    // glibc's place (a sanitizer's) keeps its blocks elsewhere. A kernel without transparent huge
+    // pages refuses the request, and the heap stays as it was.
     constexpr std::size_t kHugePageRegion = 64 * 1024 * 1024;
     constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-    constexpr std::size_t kGrowingBlock = 1024 * 1024;
-    constexpr std::size_t kAskedSize = kHugePageRegion - kHugePage;
+    constexpr std::size_t kBeyondTheFreeMemory = 1024 * 1024;
     mallopt(M_TOP_PAD, static_cast<int>(kHugePageRegion));
-    void* block = std::malloc(kGrowingBlock);
+    void* block = std::malloc(mallinfo2().fordblks + kBeyondTheFreeMemory);
     if (block == nullptr) return;
-    const std::uintptr_t firstHugePage =
-        (reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto heapBreak = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    if (firstHugePage + kAskedSize <= heapBreak)
-        static_cast<void>(::madvise(reinterpret_cast<void*>(firstHugePage), kAskedSize, MADV_HUGEPAGE));
+    const auto alignedDown = [](std::uintptr_t address) { return address & ~(kHugePage - 1); };
+    const std::uintptr_t firstHugePage = alignedDown(reinterpret_cast<std::uintptr_t>(block) + kHugePage - 1);
+    const std::uintptr_t heapEnd = alignedDown(reinterpret_cast<std::uintptr_t>(::sbrk(0)));
+    if (firstHugePage < heapEnd)
+        static_cast<void>(
+            ::madvise(reinterpret_cast<void*>(firstHugePage), heapEnd - firstHugePage, MADV_HUGEPAGE));
     std::free(block);
 #endif
 }
