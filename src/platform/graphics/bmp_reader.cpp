@@ -336,6 +336,14 @@ void readPixels(ByteReader& reader, const Description& description, Bitmap& bitm
                  description.info.topDown(), bitmap);
 }
 
+// The bitmap the description and the pixels after it make, decoded into rows of its own.
+Bitmap decodedBitmap(ByteReader& reader, Description&& description) {
+    Bitmap bitmap(description.info.width, static_cast<int>(description.info.rows()), description.format);
+    readPixels(reader, description, bitmap);
+    describe(bitmap, std::move(description));
+    return bitmap;
+}
+
 // Where the file holds every row exactly as the bitmap keeps it (no coding, no bit to clear, none
 // missing), the position of its first stored row; copyRows would copy them as they stand. A file
 // whose rows take up less than half of its memory is not kept: bytes after the rows, however
@@ -366,11 +374,7 @@ Bitmap readBmp(std::span<const std::uint8_t> file) {
     if (file.empty()) return Bitmap{};
 
     ByteReader reader(file);
-    Description description = readDescription(reader);
-    Bitmap bitmap(description.info.width, static_cast<int>(description.info.rows()), description.format);
-    readPixels(reader, description, bitmap);
-    describe(bitmap, std::move(description));
-    return bitmap;
+    return decodedBitmap(reader, readDescription(reader));
 }
 
 Bitmap readBmp(std::vector<std::uint8_t>&& file) {
@@ -379,7 +383,7 @@ Bitmap readBmp(std::vector<std::uint8_t>&& file) {
     ByteReader reader(file);
     Description description = readDescription(reader);
     const std::optional<std::size_t> rowsStart = storedRowsStart(reader, description, file.capacity());
-    if (!rowsStart) return readBmp(std::span<const std::uint8_t>(file));
+    if (!rowsStart) return decodedBitmap(reader, std::move(description));
 
     const int width = description.info.width;
     const auto height = static_cast<int>(description.info.rows());
