@@ -13,7 +13,9 @@ namespace velmora {
 // below if one is set, and then end the program as the interruption asks (on Linux by the same
 // signal with its default action, so a shell sees status 128 + its number; on Windows through
 // the console's default handler). A signal the program was started with ignored (nohup, a
-// background job) stays ignored. Each program's main() calls it once, before any save.
+// background job) stays ignored. A closed pipe is not an interruption: on Linux SIGPIPE is
+// ignored for the whole program, so a write to a reader that went away fails like any other
+// write. Each program's main() calls it once, before any save.
 void installInterruptionHandlers();
 
 // A line for standard error should the program be interrupted while this object lives:

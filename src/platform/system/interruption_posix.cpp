@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <csignal>
-#include <ctime>
+#include <poll.h>
 #include <unistd.h>
 #include <utility>
 
@@ -17,13 +17,10 @@ constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<const InterruptionNote*> currentNote{nullptr};
 
-// Only what is safe in a signal handler: unlink, write, sigaction, raise.
+// Only what is safe in a signal handler: unlink, poll, write, sigaction, raise. (A millisecond's
+// wait is poll on no descriptors: nanosleep is not among the calls a handler may make.)
 void onInterruption(int signalNumber) {
-    temporaryFiles<char>.removeAll([](const char* name) { ::unlink(name); },
-                                   [] {
-                                       const timespec millisecond{0, 1'000'000};
-                                       ::nanosleep(&millisecond, nullptr);
-                                   });
+    temporaryFiles<char>.removeAll([](const char* name) { ::unlink(name); }, [] { ::poll(nullptr, 0, 1); });
     // A second interruption arriving in another thread meanwhile removes the files again, which
     // is harmless, but the note is written once.
     static std::atomic<bool> noted{false};
@@ -44,6 +41,13 @@ void onInterruption(int signalNumber) {
 } // namespace
 
 void installInterruptionHandlers() {
+    // A reader that went away (a pager closed, "| head -1") is no interruption: a write to it
+    // fails as any failed write does, and the program goes on making what the user asked for.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+
     struct sigaction action {};
     action.sa_handler = onInterruption;
     sigemptyset(&action.sa_mask);
