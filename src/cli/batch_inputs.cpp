@@ -5,62 +5,48 @@
 #include "platform/system/file_system.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <optional>
-#include <stdexcept>
-#include <system_error>
+#include <string_view>
 
 namespace velmora::cli {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return text;
-}
-
 // Hidden files are passed over: besides being hidden they are often not pictures at all, such as
 // the "._photo.jpg" companions another system leaves beside each photo it copies.
-bool isPictureName(const fs::path& name) {
-    const std::string text = name.string();
-    if (text.empty() || text.front() == '.') return false;
-    const std::string extension = name.extension().string(); // with its full stop
+bool isPictureName(const std::string& name) {
+    if (name.empty() || name.front() == '.') return false;
+    const std::string_view extension = fileExtension(name);
     if (extension.empty()) return false;
-    const auto kind = pictureFileKind(std::string_view(extension).substr(1));
+    const auto kind = pictureFileKind(extension);
     return kind == PictureFileKind::Bmp || kind == PictureFileKind::Png || kind == PictureFileKind::Jpeg;
 }
 
-std::runtime_error cannotOpenFolder(const std::string& folder, const std::error_code& error) {
-    return std::runtime_error("Cannot open folder " + folder + ": " + error.message());
-}
+// The name without its extension (and the full stop before it).
+std::string stemOf(const std::string& name) { return name.substr(0, name.rfind('.')); }
 
 } // namespace
 
 std::vector<BatchInput> listBatchInputs(const std::string& inFolder, const std::string& outFolder) {
-    std::error_code error;
-    fs::directory_iterator entries(inFolder, error);
-    if (error) throw cannotOpenFolder(inFolder, error);
-
     std::vector<BatchInput> inputs;
-    for (const fs::directory_entry& entry : entries) {
-        const fs::path name = entry.path().filename();
-        // is_regular_file follows a link, so a link to a picture counts and one to a folder not.
-        if (!isPictureName(name) || !entry.is_regular_file(error)) continue;
-        inputs.push_back({name.string(),
-                          entry.path().string(),
-                          (fs::path(outFolder) / name.stem()).string() + ".bmp",
+    for (const FolderEntry& entry : folderEntries(inFolder)) {
+        // A sub-folder is not entered, whatever its name; anything else with a picture's name is
+        // taken, and what is no file is reported when its turn comes, never passed over.
+        if (!isPictureName(entry.name) || entry.kind == PathKind::Directory) continue;
+        inputs.push_back({entry.name,
+                          joinPath(inFolder, entry.name),
+                          joinPath(outFolder, stemOf(entry.name) + ".bmp"),
+                          entry.kind,
                           {}});
     }
     std::sort(inputs.begin(), inputs.end(),
               [](const BatchInput& a, const BatchInput& b) { return a.name < b.name; });
 
+    const NameFolding folding = folderNameFolding(outFolder);
     std::map<std::string, std::string> firstByOutput;
     for (BatchInput& input : inputs) {
-        const auto [first, isFirst] = firstByOutput.emplace(lowerCase(input.output), input.name);
+        const auto [first, isFirst] =
+            firstByOutput.emplace(nameFoldingKey(stemOf(input.name) + ".bmp", folding), input.name);
         if (!isFirst) input.sharesOutputWith = first->second;
     }
     return inputs;

@@ -1,5 +1,6 @@
 #include "cli/batch_progress.h"
 
+#include "cli/printable_text.h"
 #include "platform/error_text.h"
 
 #include <algorithm>
@@ -42,8 +43,8 @@ void BatchProgress::made(const std::string& name, const std::string& output) {
     ++done_;
     if (style_ == Style::Lines) {
         // One piece, so that an interruption's note never lands inside the line.
-        out_ << '[' + std::to_string(done_) + '/' + std::to_string(total_) + "] " + name + " -> " + output +
-                    '\n';
+        out_ << '[' + std::to_string(done_) + '/' + std::to_string(total_) + "] " + printableText(name) +
+                    " -> " + printableText(output) + '\n';
     } else {
         drawBar();
     }
@@ -54,15 +55,18 @@ void BatchProgress::failed(const std::string& name, const std::string& message) 
     const std::lock_guard lock(mutex_);
     ++done_;
     ++failures_;
-    printAboveBar(name + ": " + withFullStop(message));
+    printAboveBar(printableText(name) + ": " + printableText(withFullStop(message)));
     out_.flush();
 }
 
-std::size_t BatchProgress::finish() {
+std::size_t BatchProgress::finish(std::string_view stoppedBecause) {
     const std::lock_guard lock(mutex_);
     std::string summary =
         "made " + std::to_string(done_ - failures_) + " of " + std::to_string(total_) + " splash screens";
     if (failures_ > 0) summary += ", " + std::to_string(failures_) + " failed";
+    if (!stoppedBecause.empty())
+        summary += ", " + std::to_string(total_ - done_) + " not made: stopped because " +
+                   std::string(stoppedBecause);
     wipeBar();
     out_ << summary << '\n';
     out_.flush();

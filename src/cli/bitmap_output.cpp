@@ -2,7 +2,10 @@
 
 #include "cli/command_line.h"
 #include "platform/graphics/bmp_writer.h"
+#include "platform/platform_error.h"
 #include "platform/system/file_system.h"
+
+#include <iostream>
 
 namespace velmora::cli {
 
@@ -22,7 +25,11 @@ std::vector<std::uint8_t> bitmapFileBytes(Bitmap bitmap, PixelFormat format) {
 }
 
 void writeBitmapAt(Bitmap bitmap, PixelFormat format, const std::string& fileName) {
-    writeFileSafely(fileName, bitmapFileBytes(std::move(bitmap), format));
+    const std::vector<std::uint8_t> bytes = bitmapFileBytes(std::move(bitmap), format);
+    if (fileName != kStandardOutputName) return writeFileSafely(fileName, bytes);
+    // Standard output passes bytes unchanged on every system (see writeStandardStreamsAsBytes).
+    std::cout.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!std::cout.flush()) throw PlatformError::streamWriteError();
 }
 
 } // namespace velmora::cli

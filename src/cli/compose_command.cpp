@@ -4,6 +4,7 @@
 #include "cli/command_line.h"
 #include "cli/compose_options.h"
 #include "cli/splash_composition.h"
+#include "platform/system/file_system.h"
 #include "platform/system/memory.h"
 
 #include <exception>
@@ -17,6 +18,11 @@ int runCompose(std::span<const std::string> arguments) {
     const std::string& picture = commandLine.operands()[0];
     const std::string& output = commandLine.operands()[1];
     const ComposeOptions options = composeOptionsFrom(commandLine);
+    // By identity, so that no spelling and no link gets past it: the splash screen would
+    // otherwise replace the user's own picture.
+    if (const auto pictureIdentity = fileIdentity(picture);
+        output != kStandardOutputName && pictureIdentity && pictureIdentity == fileIdentity(output))
+        throw UsageError("the output file " + output + " is the picture " + picture + "; give another one");
 
     // Each file read and each step's buffer is freed before the next is made: reusing that
     // memory spares fresh pages, whose first touch costs more than the work on them. The user's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,7 +17,15 @@ void runInParallel(std::size_t count, unsigned threadCount, const std::function<
         std::min<std::size_t>(std::max(threadCount, 1U), std::max<std::size_t>(count, 1)) - 1;
     std::vector<std::jthread> threads;
     threads.reserve(helpers);
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(takeItems);
+    for (std::size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(takeItems);
+        } catch (const std::system_error&) {
+            // The system has no more threads to give (a process limit, no memory for a stack):
+            // the threads already made, this one among them, share the rest.
+            break;
+        }
+    }
     takeItems();
 }
 

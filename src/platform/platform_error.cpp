@@ -11,6 +11,12 @@ PlatformError PlatformError::streamWriteError() {
     return {ErrorKind::StreamWriteError, "Stream write error"};
 }
 
+PlatformError PlatformError::diskFull() {
+    PlatformError error = streamWriteError();
+    error.diskFull_ = true;
+    return error;
+}
+
 PlatformError PlatformError::invalidBitmap() {
     return {ErrorKind::InvalidBitmap, "Bitmap image is not valid"};
 }
@@ -21,6 +27,11 @@ PlatformError PlatformError::cannotOpenFile(std::string_view fileName) {
 
 PlatformError PlatformError::cannotCreateFile(std::string_view fileName) {
     return {ErrorKind::CannotCreateFile, "Cannot create file " + std::string(fileName)};
+}
+
+PlatformError PlatformError::cannotOpenFolder(std::string_view folder, std::string_view reason) {
+    return {ErrorKind::CannotOpenFolder,
+            "Cannot open folder " + std::string(folder) + ": " + std::string(reason)};
 }
 
 PlatformError PlatformError::unknownPictureExtension(std::string_view extension) {

@@ -14,6 +14,7 @@ enum class ErrorKind {
     StreamWriteError,
     InvalidBitmap,
     CannotOpenFile,
+    CannotOpenFolder,
     CannotCreateFile,
     UnknownPictureExtension,
     ScanLineOutOfRange,
@@ -26,12 +27,18 @@ public:
     PlatformError(ErrorKind kind, const std::string& message);
 
     [[nodiscard]] ErrorKind kind() const noexcept { return kind_; }
+    // A write that failed because the disk (or the user's quota on it) is full: nothing more
+    // can be written there, so a run of many saves stops at the first.
+    [[nodiscard]] bool isDiskFull() const noexcept { return diskFull_; }
 
     static PlatformError streamReadError();
     static PlatformError streamWriteError();
+    // "Stream write error", as for any failed write, marked as a full disk.
+    static PlatformError diskFull();
     static PlatformError invalidBitmap();
     static PlatformError cannotOpenFile(std::string_view fileName);
     static PlatformError cannotCreateFile(std::string_view fileName);
+    static PlatformError cannotOpenFolder(std::string_view folder, std::string_view reason);
     static PlatformError unknownPictureExtension(std::string_view extension);
     static PlatformError scanLineOutOfRange();
     static PlatformError canOnlyModifyBitmap();
@@ -39,6 +46,7 @@ public:
 
 private:
     ErrorKind kind_;
+    bool diskFull_ = false;
 };
 
 } // namespace velmora

@@ -92,17 +92,17 @@ TEST_F(BatchTest, TakesThePicturesOfTheFolderInNameOrder) {
 }
 
 TEST_F(BatchTest, RefusesASecondPictureForTheSameOutput) {
-    // B.bmp comes first by name; b.jpg would make the same B.bmp on a case-blind file system.
-    addPicture("B.bmp", 64, 48);
+    // b.bmp comes first by name; b.jpg would make the same b.bmp.
+    addPicture("b.bmp", 64, 48);
     writeBmpFile(input("b.jpg"), solidBitmap(64, 48, {1, 2, 3}));
     const CliRun run = batch({});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("b.jpg: " + output("b.bmp") +
-                              " is already the output of B.bmp; rename one of them.\n"),
+                              " is already the output of b.bmp; rename one of them.\n"),
               std::string::npos)
         << run.errors;
-    EXPECT_EQ(namesIn(outFolder()), std::vector<std::string>{"B.bmp"});
-    expectSameFile(readFileBytes(output("B.bmp")), composed("B.bmp", {}), "B.bmp");
+    EXPECT_EQ(namesIn(outFolder()), std::vector<std::string>{"b.bmp"});
+    expectSameFile(readFileBytes(output("b.bmp")), composed("b.bmp", {}), "b.bmp");
 }
 
 TEST_F(BatchTest, GoesOnPastAFailingFile) {

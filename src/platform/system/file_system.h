@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -83,6 +84,28 @@ void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> 
 // false, writing nothing, when the name is taken; throws as writeFileSafely does.
 [[nodiscard]] bool writeNewFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
+// An advisory lock on a file, held from construction to destruction, around a read and rewrite
+// of the file that others must not mix with theirs: every program that takes it on the same file
+// waits for the others (flock on Linux, LockFileEx on Windows). The file is created, empty, when
+// missing, so there is something to lock; the lock follows the file should a rewrite put a new
+// file in its place meanwhile (checked after taking it, taken again on the new file). Anything
+// that is no regular file (a device, a FIFO) is neither opened nor locked, and where a lock
+// cannot be had (a folder without write access, a file system without locks) none is held and
+// the caller goes on without, as before locks existed.
+class FileLock {
+public:
+    explicit FileLock(const std::string& fileName);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    [[nodiscard]] bool held() const { return handle_ != kNone; }
+
+private:
+    static constexpr std::intptr_t kNone = -1;
+    std::intptr_t handle_ = kNone; // the locked file's descriptor, or its HANDLE on Windows
+};
+
 // What tells one file from another whatever names lead to it: the device and inode on Linux,
 // the volume serial number and file index on Windows.
 struct FileIdentity {
@@ -97,6 +120,35 @@ struct FileIdentity {
 // Creates the folder that holds fileName, with every missing folder above it. Throws
 // "Cannot create file <folder>" when a folder cannot be made (a file in its place, no access).
 void createFolderOf(const std::string& fileName);
+
+// One entry of a folder: its own name (UTF-8) and what it is, links followed.
+struct FolderEntry {
+    std::string name;
+    PathKind kind = PathKind::Missing;
+    friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
+};
+
+// The entries directly in the folder, "." and ".." left out, in no particular order. Paths of
+// any length work, on Windows with or without the "\\?\" prefix. A name that stands for a
+// device on Windows (NUL.jpg, com1.png) is an entry of kind Other, as is anything that is no
+// regular file or folder; a link to nothing is Missing. Throws
+// "Cannot open folder <folder>: <the system's reason>" when the folder cannot be read.
+[[nodiscard]] std::vector<FolderEntry> folderEntries(const std::string& folder);
+
+// How the file system holding a folder tells file names apart: exactly, byte for byte (most
+// Linux file systems); with ASCII letters alike in either case (FAT on Linux); or with every
+// letter alike in either case (Windows, whose comparison is ordinal and case-blind; an ext4
+// folder with case folding; exFAT).
+enum class NameFolding { Exact, AsciiLetters, AllLetters };
+
+// Found out by asking the folder (or, when it does not exist yet, the nearest folder above it,
+// whose file system a new folder joins): on Linux a probe file is made there under a name in
+// lower case, looked for under the same name in upper case, and removed. A folder that cannot be
+// probed counts as folding all letters, which refuses more names as the same, never fewer.
+[[nodiscard]] NameFolding folderNameFolding(const std::string& folder);
+
+// The name as such a folder sees it: two names with equal keys lead to one file there.
+[[nodiscard]] std::string nameFoldingKey(std::string_view name, NameFolding folding);
 
 // The name of the device that swallows what is written and reads as empty ("/dev/null", "NUL").
 [[nodiscard]] std::string nullDeviceName();

@@ -58,6 +58,9 @@ public:
         handle_ = handle;
     }
 
+    // Gives the handle up to the caller, who closes it.
+    void release() { handle_ = INVALID_HANDLE_VALUE; }
+
     bool close() {
         if (!valid()) return true;
         const bool ok = ::CloseHandle(handle_) != 0;
@@ -113,6 +116,14 @@ bool isDeviceName(std::wstring_view name) {
 bool isMissingError(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
            error == ERROR_BAD_NETPATH || error == ERROR_INVALID_DRIVE;
+}
+
+// The error for the write that just failed, told by GetLastError; made before anything else can
+// change it (a temporary file's removal does).
+PlatformError writeFailure() {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? PlatformError::diskFull()
+                                                                       : PlatformError::streamWriteError();
 }
 
 bool writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
@@ -273,7 +284,7 @@ void writeToDevice(const std::wstring& name, const std::string& shownName,
     Handle device = openExisting(name, GENERIC_WRITE);
     if (!device.valid()) throw PlatformError::cannotCreateFile(shownName);
     const bool written = writeAll(device.get(), bytes);
-    if (!device.close() || !written) throw PlatformError::streamWriteError();
+    if (!device.close() || !written) throw writeFailure();
 }
 
 std::uint64_t sizeOf(HANDLE file) {
@@ -326,18 +337,19 @@ void rewriteInPlace(const std::wstring& name, const std::string& shownName,
     }
     if (!file.valid()) throw PlatformError::cannotCreateFile(shownName);
     const std::uint64_t oldSize = sizeOf(file.get());
-    if (!roomToGrow(name, oldSize, bytes.size())) throw PlatformError::streamWriteError();
+    if (!roomToGrow(name, oldSize, bytes.size())) throw PlatformError::diskFull();
     std::optional<std::vector<std::uint8_t>> oldContent;
     if (readable && oldSize <= kMaxRestorableBytes) {
         oldContent = readWhole(file.get(), oldSize);
         if (!oldContent) throw PlatformError::cannotCreateFile(shownName);
     }
     if (overwrite(file.get(), bytes)) {
-        if (!file.close()) throw PlatformError::streamWriteError();
+        if (!file.close()) throw writeFailure();
         return;
     }
+    const PlatformError failure = writeFailure();
     if (oldContent) overwrite(file.get(), *oldContent);
-    throw PlatformError::streamWriteError();
+    throw failure;
 }
 
 // Puts the temporary file in place of the existing file realName with ReplaceFileW, which keeps
@@ -347,16 +359,20 @@ void rewriteInPlace(const std::wstring& name, const std::string& shownName,
 // it is never deleted then, and the move is finished by MoveFileExW. Should that fail too, it stays
 // beside the name, holding the new content, and the save fails.
 void replaceExisting(TemporaryFile& temporary, const WriteTarget& target, const std::string& shownName) {
+    // Off the interruption's list before ReplaceFileW starts: from its first step on the file may
+    // be the only copy, and an interruption must never delete that. An interruption in this
+    // window leaves a temporary file behind at worst.
+    temporary.keep();
     const DWORD error = replaceFile(target.realName, temporary.name());
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-        temporary.keep();
         if (::MoveFileExW(temporary.name().c_str(), target.realName.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
             throw PlatformError::cannotCreateFile(shownName);
     } else if (error != ERROR_SUCCESS) {
+        // Refused before it touched anything: the old file is whole, the new content not needed.
+        ::DeleteFileW(temporary.name().c_str());
         throw PlatformError::cannotCreateFile(shownName);
     }
-    temporary.keep();
     // Wine's ReplaceFileW drops the attributes (hidden, system, ...), and MoveFileExW brings the
     // temporary file's own; setting them again is harmless where they were kept. The content
     // changed, so the file is marked for backup.
@@ -374,7 +390,7 @@ void writeToTarget(const WriteTarget& target, const std::wstring& name, const st
     }
     // The whole new content reaches the disk before the old file is touched, so a full disk
     // leaves the old file as it was.
-    if (!temporary.writeAndFlush(bytes)) throw PlatformError::streamWriteError();
+    if (!temporary.writeAndFlush(bytes)) throw writeFailure();
 
     if (!exists) {
         if (::MoveFileExW(temporary.name().c_str(), name.c_str(),
@@ -484,7 +500,7 @@ bool writeNewFileSafely(const std::string& fileName, std::span<const std::uint8_
     if (openToInspect(*wide).valid() || isLinkToNothing(*wide)) return false;
     TemporaryFile temporary(*wide);
     if (!temporary.created()) throw PlatformError::cannotCreateFile(fileName);
-    if (!temporary.writeAndFlush(bytes)) throw PlatformError::streamWriteError();
+    if (!temporary.writeAndFlush(bytes)) throw writeFailure();
     // Without MOVEFILE_REPLACE_EXISTING the move never replaces a file that appeared meanwhile.
     if (::MoveFileExW(temporary.name().c_str(), wide->c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
         temporary.keep();
@@ -504,6 +520,107 @@ void createFolderOf(const std::string& fileName) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(*wide), error);
     if (error) throw PlatformError::cannotCreateFile(folder);
+}
+
+FileLock::FileLock(const std::string& fileName) {
+    const std::optional<std::wstring> wide = toWide(fileName);
+    // A device is not even opened (see readFileUpTo).
+    if (!wide || isDeviceName(*wide)) return;
+    // A rewrite that put a new file in the name's place while this one waited leaves the lock on
+    // the old file; a few attempts catch up with any ordinary run of rewrites.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        Handle file(::CreateFileW(wide->c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
+            ::GetFileInformationByHandle(file.get(), &information) == 0 ||
+            (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return;
+        // Windows' byte locks keep others from reading what they cover: the one byte locked lies
+        // far beyond the end of any settings file, so readers pass and writers of the lock wait.
+        OVERLAPPED farBeyondTheEnd{};
+        farBeyondTheEnd.OffsetHigh = 0x7FFFFFFF;
+        if (::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &farBeyondTheEnd) == 0) return;
+        const FileIdentity locked{information.dwVolumeSerialNumber,
+                                  std::uint64_t{information.nFileIndexHigh} << 32 |
+                                      information.nFileIndexLow};
+        if (fileIdentity(fileName) == locked) {
+            handle_ = reinterpret_cast<std::intptr_t>(file.get());
+            file.release();
+            return;
+        }
+    }
+}
+
+FileLock::~FileLock() {
+    if (held()) ::CloseHandle(reinterpret_cast<HANDLE>(handle_)); // closing gives the lock up
+}
+
+static PlatformError cannotOpenFolder(const std::string& folder, DWORD error = ::GetLastError()) {
+    return PlatformError::cannotOpenFolder(folder, std::system_category().message(static_cast<int>(error)));
+}
+
+std::vector<FolderEntry> folderEntries(const std::string& folder) {
+    const std::optional<std::wstring> wide = toWide(folder);
+    if (!wide || wide->empty()) throw PlatformError::cannotOpenFolder(folder, "not a valid name");
+    // The "\\?\" form passes the length limit of 260 characters that a plain name meets in
+    // FindFirstFileW; it takes a full name with backslashes only.
+    std::wstring pattern = fullNameOf(*wide);
+    std::replace(pattern.begin(), pattern.end(), L'/', L'\\');
+    if (pattern.starts_with(L"\\\\") && !pattern.starts_with(L"\\\\?\\") && !pattern.starts_with(L"\\\\.\\"))
+        pattern = L"\\\\?\\UNC\\" + pattern.substr(2);
+    else if (!pattern.starts_with(L"\\\\"))
+        pattern = L"\\\\?\\" + pattern;
+    if (!pattern.ends_with(L'\\')) pattern += L'\\';
+    const std::wstring folderPrefix = pattern;
+    pattern += L'*';
+
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) throw cannotOpenFolder(folder);
+    std::vector<FolderEntry> entries;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        PathKind kind = PathKind::RegularFile;
+        if (isDeviceName(name))
+            kind = PathKind::Other;
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            kind = PathKind::Directory;
+        else if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            kind = pathKind(windows::toUtf8(folderPrefix + name)); // a link: what it leads to
+        entries.push_back({windows::toUtf8(name), kind});
+    } while (::FindNextFileW(search, &found) != 0);
+    const DWORD error = ::GetLastError();
+    ::FindClose(search);
+    if (error != ERROR_NO_MORE_FILES) throw cannotOpenFolder(folder, error);
+    return entries;
+}
+
+// Windows compares names ordinally without regard to case on every file system it writes to
+// (a folder made case-sensitive for Linux tools is the rare exception, which the cautious
+// answer covers).
+NameFolding folderNameFolding(const std::string&) { return NameFolding::AllLetters; }
+
+std::string nameFoldingKey(std::string_view name, NameFolding folding) {
+    if (folding == NameFolding::Exact) return std::string(name);
+    std::optional<std::wstring> wide = toWide(name);
+    if (!wide) return std::string(name);
+    if (folding == NameFolding::AsciiLetters) {
+        for (wchar_t& c : *wide)
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+        return windows::toUtf8(*wide);
+    }
+    // Upper case by the file system's rules (not the linguistic ones), as the ordinal case-blind
+    // comparison of names uses them.
+    std::wstring upper(wide->size(), L'\0');
+    const int length =
+        ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide->c_str(), static_cast<int>(wide->size()),
+                        upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0);
+    if (length <= 0) return std::string(name);
+    upper.resize(static_cast<std::size_t>(length));
+    return windows::toUtf8(upper);
 }
 
 std::string nullDeviceName() { return "NUL"; }

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 namespace velmora {
+
+// How much memory the program may plan to give pictures at once: half of the machine's physical
+// memory, or of the address-space limit (ulimit -v) where that is lower, so that the rest of the
+// system (and the program's own code, stacks and stock pictures) keeps room.
+[[nodiscard]] std::uint64_t memoryForPictures();
 
 // Sets the C library's allocator up for a run that makes large pictures one after another, where
 // fresh memory costs a page fault per 4 KiB page on its first touch (about 10 µs each on a

@@ -1,15 +1,30 @@
 #include "platform/system/memory.h"
 
 // Any C library header tells whether this is glibc; other C libraries have no such setting.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <sys/resource.h>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <sys/mman.h>
-#include <unistd.h>
 #endif
 
 namespace velmora {
+
+std::uint64_t memoryForPictures() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    // A system that does not say counts as a small machine's 4 GiB.
+    std::uint64_t memory = pages > 0 && pageSize > 0
+                               ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
+                               : std::uint64_t{4} << 30;
+    rlimit addressSpace{};
+    if (::getrlimit(RLIMIT_AS, &addressSpace) == 0 && addressSpace.rlim_cur != RLIM_INFINITY)
+        memory = std::min<std::uint64_t>(memory, addressSpace.rlim_cur);
+    return memory / 2;
+}
 
 void preparePictureMemory() {
 #if defined(__GLIBC__)

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <optional>
 #include <pthread.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -158,6 +159,12 @@ private:
 // ordinary failure path: the message, the old file whole, no temporary file.
 SignalsHeld writeSignalsHeld() { return SignalsHeld({SIGPIPE, SIGXFSZ}, SignalsHeld::Raised::Discarded); }
 
+// The error for the write that just failed, told by errno; made before anything else can change
+// errno (a temporary file's removal does).
+PlatformError writeFailure() {
+    return errno == ENOSPC || errno == EDQUOT ? PlatformError::diskFull() : PlatformError::streamWriteError();
+}
+
 std::string randomSuffix() {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix(6, ' ');
@@ -212,13 +219,14 @@ class TemporaryFile {
 public:
     // mode is the permissions it is created with, less the umask (or as the folder's default ACL
     // says), as the kernel applies them to any new file.
-    TemporaryFile(const std::string& folder, mode_t mode) {
+    // nameEnd, when given, follows the random letters (a probe's name needs a letter of its own).
+    TemporaryFile(const std::string& folder, mode_t mode, std::string_view nameEnd = {}) {
         // An interruption between creating the file and listing it would leave it behind: in this
         // thread the signals wait, and an interruption in another one waits for the listing.
         const SignalsHeld interruptionsHeld({SIGINT, SIGTERM, SIGHUP}, SignalsHeld::Raised::Delivered);
         if (!temporaryFiles<char>.startMaking()) system_seam::waitForTheEnd();
         for (int attempt = 0; attempt < 100 && !file_.valid(); ++attempt) {
-            name_ = folder + "/.vmr" + randomSuffix();
+            name_ = folder + "/.vmr" + randomSuffix() + std::string(nameEnd);
             file_.reset(::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode));
             if (!file_.valid() && errno != EEXIST) break;
         }
@@ -234,6 +242,7 @@ public:
     }
 
     [[nodiscard]] bool created() const { return slot_.has_value(); }
+    [[nodiscard]] const std::string& name() const { return name_; }
 
     // Gives the file the target's owner and group; false when the process may not (another
     // user's file, a group the user is not in).
@@ -310,7 +319,7 @@ void writeToDevice(const std::string& fileName, std::span<const std::uint8_t> by
     const int flags = ::fcntl(device.get(), F_GETFL);
     if (flags == -1 || ::fcntl(device.get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
         throw PlatformError::cannotCreateFile(fileName);
-    if (!writeAll(device.get(), bytes) || !device.close()) throw PlatformError::streamWriteError();
+    if (!writeAll(device.get(), bytes) || !device.close()) throw writeFailure();
 }
 
 // One of the process's own open descriptors: the bytes go through it at its position (at the
@@ -322,8 +331,7 @@ void writeThroughDescriptor(const std::string& fileName, int fd, std::span<const
     if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(fd, &status) != 0 ||
         S_ISDIR(status.st_mode))
         throw PlatformError::cannotCreateFile(fileName);
-    if (!writeAll(fd, bytes) || (S_ISREG(status.st_mode) && ::fsync(fd) != 0))
-        throw PlatformError::streamWriteError();
+    if (!writeAll(fd, bytes) || (S_ISREG(status.st_mode) && ::fsync(fd) != 0)) throw writeFailure();
 }
 
 // A new file, at the name a (possibly dangling) link chain ends at. Until the rename nothing of
@@ -331,7 +339,7 @@ void writeThroughDescriptor(const std::string& fileName, int fd, std::span<const
 void createFile(const std::string& fileName, const std::string& path, std::span<const std::uint8_t> bytes) {
     TemporaryFile temporary(folderOf(path), 0666);
     if (!temporary.created()) throw PlatformError::cannotCreateFile(fileName);
-    if (!temporary.write(bytes) || !temporary.flush()) throw PlatformError::streamWriteError();
+    if (!temporary.write(bytes) || !temporary.flush()) throw writeFailure();
     if (!temporary.replace(path)) throw PlatformError::cannotCreateFile(fileName);
 }
 
@@ -365,8 +373,9 @@ void rewriteInPlace(const std::string& fileName, int fd, bool readable, off_t ol
         if (!oldContent) throw PlatformError::cannotCreateFile(fileName);
     }
     if (overwrite(fd, bytes)) return;
+    const PlatformError failure = writeFailure();
     if (oldContent) overwrite(fd, *oldContent);
-    throw PlatformError::streamWriteError();
+    throw failure;
 }
 
 // The target may be read as well as written where the user may read it; only then can its old
@@ -409,10 +418,10 @@ void replaceRegularFile(const std::string& fileName, std::span<const std::uint8_
         TemporaryFile temporary(folderOf(path), 0600);
         if (temporary.created()) {
             bool mayReplace = old.st_nlink == 1 && temporary.takeOwnerOf(old);
-            if (!temporary.write(bytes)) throw PlatformError::streamWriteError();
+            if (!temporary.write(bytes)) throw writeFailure();
             mayReplace = mayReplace && temporary.copyAttributesOf(target.file.get()) &&
                          temporary.setMode(old.st_mode & 07777);
-            if (!temporary.flush()) throw PlatformError::streamWriteError();
+            if (!temporary.flush()) throw writeFailure();
             if (mayReplace && temporary.replace(path)) return;
         }
     }
@@ -440,6 +449,26 @@ void writeFileSafely(const std::string& fileName, std::span<const std::uint8_t> 
     }
 }
 
+NameFolding folderNameFolding(const std::string& folder) {
+    // The probe is a temporary file like a save's, so an interruption removes it too. Its name
+    // ends in "é", lower case, after ".vmr" and six letters or digits.
+    std::string existing = folder.empty() ? "." : folder;
+    while (pathKind(existing) != PathKind::Directory && existing != folderOf(existing))
+        existing = folderOf(existing);
+    const TemporaryFile probe(existing, 0600, "\u00e9");
+    if (!probe.created()) return NameFolding::AllLetters;
+    const std::string& name = probe.name();
+    const std::size_t ownName = name.rfind('/') + 1;
+    std::string asciiUpper = name;
+    asciiUpper.replace(ownName, 4, ".VMR");
+    std::string accentUpper = name;
+    accentUpper.replace(accentUpper.size() - 2, 2, "\u00c9");
+    struct stat status {};
+    if (::lstat(accentUpper.c_str(), &status) == 0) return NameFolding::AllLetters;
+    if (::lstat(asciiUpper.c_str(), &status) == 0) return NameFolding::AsciiLetters;
+    return NameFolding::Exact;
+}
+
 bool writeNewFileSafely(const std::string& fileName, std::span<const std::uint8_t> bytes) {
     const SignalsHeld held = writeSignalsHeld();
     struct stat status {};
@@ -447,7 +476,7 @@ bool writeNewFileSafely(const std::string& fileName, std::span<const std::uint8_
     if (errno != ENOENT) throw PlatformError::cannotCreateFile(fileName);
     TemporaryFile temporary(folderOf(fileName), 0666);
     if (!temporary.created()) throw PlatformError::cannotCreateFile(fileName);
-    if (!temporary.write(bytes) || !temporary.flush()) throw PlatformError::streamWriteError();
+    if (!temporary.write(bytes) || !temporary.flush()) throw writeFailure();
     switch (temporary.placeAsNew(fileName)) {
     case TemporaryFile::Placement::Placed: return true;
     case TemporaryFile::Placement::NameTaken: return false;

@@ -4,6 +4,7 @@
 #include "platform/platform_error.h"
 #include "platform/system/file_system.h"
 #include "platform/system/file_system_windows_testing.h"
+#include "platform/system/temporary_file_registry.h"
 #include "platform/system/wide_text_windows.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
@@ -128,6 +129,32 @@ INSTANTIATE_TEST_SUITE_P(
                                      kOld,
                                      {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the console's interruption handler does, at the worst moment: ReplaceFileW has taken the
+// old file away and not yet put the new one in its place. The process ends there, as it would.
+unsigned long interruptedWithTheOldFileGone(const wchar_t* replaced, const wchar_t*) {
+    ::DeleteFileW(replaced);
+    system_seam::temporaryFiles<wchar_t>.removeAll([](const wchar_t* name) { ::DeleteFileW(name); }, [] {});
+    ::ExitProcess(3);
+}
+
+TEST(InterruptionDuringReplaceFile, LeavesTheNewContentOnTheDisk) {
+    const TemporaryFolder folder;
+    const std::string target = folder.file("dlgsplash.bmp");
+    writeFileBytes(target, kOld);
+
+    EXPECT_EXIT(
+        {
+            windows::replaceFileForTesting(interruptedWithTheOldFileGone);
+            writeFileSafely(target, bytesOf(kNew));
+        },
+        ::testing::ExitedWithCode(3), "");
+
+    const std::vector<std::string> names = namesIn(folder.path());
+    ASSERT_EQ(names.size(), 1U) << "the old file is gone; only the temporary file can hold the picture";
+    EXPECT_TRUE(names[0].starts_with("~vm")) << names[0];
+    EXPECT_EQ(readFileBytes(folder.file(names[0])), kNew);
+}
 
 // Names that stand for devices are refused by their name alone: not even opened.
 class DeviceName : public ::testing::TestWithParam<const char*> {};
