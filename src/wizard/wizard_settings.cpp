@@ -6,6 +6,8 @@
 #include "platform/system/settings_location.h"
 #include "splash/logo_positions.h"
 
+#include <string>
+
 namespace velmora {
 namespace {
 
@@ -29,16 +31,19 @@ void TForm2::readSettings() {
     yms->setValue(settings.ReadInteger(kSection, "yms", splash::kFirstRunPositions.publisherY));
 }
 
-// All six keys are written at every close, changed or not. The spin edits' values are written
-// as they read, not brought into range first.
+// Every key is written at every close, changed or not, in one rewrite of the file, so that two
+// wizards closing at once leave one's values or the other's, never a mix. The spin edits'
+// values are written as they read, not brought into range first. One line per key.
 void TForm2::writeSettings() {
-    IniFile settings(settingsFile(), std::string(kSettingsFileName));
-    settings.WriteString(kSection, "loaddir", OpenDialog1.initialDir());
-    settings.WriteString(kSection, "savedir", SaveDialog1.initialDir());
-    settings.WriteInteger(kSection, "transparency", ScrollBar1->position());
-    settings.WriteInteger(kSection, "xfs", xfs->value());
-    settings.WriteInteger(kSection, "yfs", yfs->value());
-    settings.WriteInteger(kSection, "yms", yms->value());
+    const IniFile::Entry settings[] = {
+        {"loaddir", OpenDialog1.initialDir()},
+        {"savedir", SaveDialog1.initialDir()},
+        {"transparency", std::to_string(ScrollBar1->position())},
+        {"xfs", std::to_string(xfs->value())},
+        {"yfs", std::to_string(yfs->value())},
+        {"yms", std::to_string(yms->value())},
+    };
+    IniFile(settingsFile(), std::string(kSettingsFileName)).WriteEntries(kSection, settings);
 }
 
 // A settings folder that can never be written (a read-only mount, a file where the folder should

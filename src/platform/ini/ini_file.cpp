@@ -1,5 +1,6 @@
 #include "platform/ini/ini_file.h"
 
+#include "platform/ini/text_encoding.h"
 #include "platform/platform_error.h"
 #include "platform/system/file_system.h"
 #include "platform/whole_number.h"
@@ -100,8 +101,7 @@ constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{1} << 20;
 
 std::string readFileOrEmpty(const std::string& path) {
     try {
-        const std::vector<std::uint8_t> bytes = readFileUpTo(path, kMaxSettingsFileBytes);
-        return {bytes.begin(), bytes.end()};
+        return decodeText(readFileUpTo(path, kMaxSettingsFileBytes)).text;
     } catch (const PlatformError&) {
         return {};
     }
@@ -112,50 +112,54 @@ std::string readFileOrEmpty(const std::string& path) {
 // larger than the limit, the whole lines within it, as much as a read sees. Anything else that
 // stops the file from being read (a directory in its place, a file without read access) throws,
 // because rewriting would then lose what it holds.
-std::string contentToRewrite(const std::string& path) {
+DecodedText contentToRewrite(const std::string& path) {
     const PathKind kind = pathKind(path);
     if (kind == PathKind::Missing || kind == PathKind::Other) return {};
-    const std::vector<std::uint8_t> bytes = readFileUpTo(path, kMaxSettingsFileBytes + 1);
-    std::string content(bytes.begin(), bytes.end());
-    if (content.size() > kMaxSettingsFileBytes)
-        content.resize(content.rfind('\n', kMaxSettingsFileBytes - 1) + 1);
+    std::vector<std::uint8_t> bytes = readFileUpTo(path, kMaxSettingsFileBytes + 1);
+    const bool tooLong = bytes.size() > kMaxSettingsFileBytes;
+    if (tooLong) bytes.resize(kMaxSettingsFileBytes);
+    DecodedText content = decodeText(bytes);
+    if (tooLong) content.text.resize(content.text.rfind('\n') + 1);
     return content;
 }
 
-// The file's lines with the key set, and which of them sets it.
-struct RewrittenLines {
-    std::vector<std::string_view> lines;
-    std::size_t keyLine = 0;
-};
+// Where each key of the section is set: the first line that sets it.
+std::vector<std::size_t> keyLinesOf(const std::vector<std::string_view>& lines, std::string_view section,
+                                    std::span<const IniFile::Entry> entries) {
+    std::vector<std::size_t> keyLines;
+    for (const IniFile::Entry& entry : entries)
+        if (const auto place = findKey(lines, section, upToLineBreak(entry.key)).keyLine)
+            keyLines.push_back(*place);
+    return keyLines;
+}
 
-RewrittenLines withKeySet(std::string_view content, std::string_view section, const std::string& keyLine,
-                          const std::string& sectionLine, std::string_view key) {
-    RewrittenLines result{splitLines(content), 0};
-    std::vector<std::string_view>& lines = result.lines;
+// The lines with the key set: its line replaced where it stands, else added after the section's
+// last key, else added with a new section at the end.
+void setKey(std::vector<std::string_view>& lines, std::string_view section, std::string_view keyLine,
+            std::string_view sectionLine, std::string_view key) {
     const KeyPlace place = findKey(lines, section, key);
     if (place.keyLine) {
-        result.keyLine = *place.keyLine;
-        lines[result.keyLine] = keyLine;
+        lines[*place.keyLine] = keyLine;
     } else if (place.insertAfter) {
-        result.keyLine = *place.insertAfter + 1;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(result.keyLine), keyLine);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*place.insertAfter + 1), keyLine);
     } else {
         lines.push_back(sectionLine);
         lines.push_back(keyLine);
-        result.keyLine = lines.size() - 1;
     }
-    return result;
 }
 
 // Every line end is written as CR LF, so a file of LF lines grows when rewritten: up to twice its
-// size for a file of empty lines. Should the result pass the read limit, whole lines are dropped
-// from the end, least needed first: lines outside the sections of the key's name, then those
-// sections' other lines, then their other keys; the key just set and its section's header always
-// stay. What a read would have seen of the file stays as far as the limit allows.
-std::vector<std::string_view> keptWithinLimit(const RewrittenLines& rewritten, std::string_view section) {
-    const std::vector<std::string_view>& lines = rewritten.lines;
+// size for a file of empty lines (and twice again when it is stored as UTF-16). Should the result
+// pass maxBytes, whole lines are dropped from the end, least needed first: lines outside the
+// sections of the keys' name, then those sections' other lines, then their other keys; the keys
+// just set and their section's header always stay. What a read would have seen of the file stays
+// as far as the limit allows.
+std::vector<std::string_view> keptWithinLimit(const std::vector<std::string_view>& lines,
+                                              const std::vector<std::size_t>& keyLines,
+                                              std::string_view section, std::uint64_t maxBytes) {
     enum Need { Outside, SectionLine, SectionKey, Kept };
     std::vector<Need> need(lines.size(), Outside);
+    std::vector<std::size_t> headerOf(lines.size(), 0);
     std::uint64_t size = 0;
     bool inSection = false;
     std::size_t header = 0;
@@ -163,18 +167,21 @@ std::vector<std::string_view> keptWithinLimit(const RewrittenLines& rewritten, s
         size += lines[i].size() + 2;
         if (const auto name = sectionName(lines[i])) {
             inSection = equalsIgnoringCase(*name, section);
-            if (inSection && i < rewritten.keyLine) header = i;
+            if (inSection) header = i;
             need[i] = inSection ? SectionKey : Outside;
         } else if (inSection) {
             need[i] = keyValue(lines[i]) ? SectionKey : SectionLine;
         }
+        headerOf[i] = header;
     }
-    need[rewritten.keyLine] = Kept;
-    need[header] = need[header] == SectionKey ? Kept : need[header];
+    for (const std::size_t keyLine : keyLines) {
+        need[keyLine] = Kept;
+        if (need[headerOf[keyLine]] == SectionKey) need[headerOf[keyLine]] = Kept;
+    }
 
     std::vector<bool> dropped(lines.size(), false);
     for (const Need level : {Outside, SectionLine, SectionKey})
-        for (std::size_t i = lines.size(); i-- > 0 && size > kMaxSettingsFileBytes;) {
+        for (std::size_t i = lines.size(); i-- > 0 && size > maxBytes;) {
             if (need[i] != level) continue;
             dropped[i] = true;
             size -= lines[i].size() + 2;
@@ -192,6 +199,13 @@ std::string withLineEnds(const std::vector<std::string_view>& lines) {
         result += "\r\n";
     }
     return result;
+}
+
+// How much decoded text the file may hold so that, stored in its encoding, a read still sees
+// all of it.
+std::uint64_t textLimitFor(TextEncoding encoding) {
+    const std::uint64_t markBytes = encoding == TextEncoding::Plain ? 0 : 3;
+    return (kMaxSettingsFileBytes - markBytes) / storedBytesPerTextByte(encoding);
 }
 
 } // namespace
@@ -214,16 +228,31 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    const Entry entry{key, std::string(value)};
+    WriteEntries(section, std::span(&entry, 1));
+}
+
+void IniFile::WriteEntries(std::string_view section, std::span<const Entry> entries) {
     try {
         createFolderOf(path_);
+        // Held from the read to the write, so that two programs saving at once each save all
+        // their keys, one after the other, never a mix of both.
+        const FileLock lock(path_);
         const std::string_view sectionText = upToLineBreak(section);
-        const std::string_view keyName = upToLineBreak(key);
-        const std::string keyLine = std::string(keyName) + "=" + std::string(upToLineBreak(value));
         const std::string sectionLine = "[" + std::string(sectionText) + "]";
-        const std::string old = contentToRewrite(path_);
-        const std::string content = withLineEnds(
-            keptWithinLimit(withKeySet(old, sectionText, keyLine, sectionLine, keyName), sectionText));
-        writeFileSafely(path_, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
+        std::vector<std::string> keyLines;
+        keyLines.reserve(entries.size());
+        for (const Entry& entry : entries)
+            keyLines.push_back(std::string(upToLineBreak(entry.key)) + "=" +
+                               std::string(upToLineBreak(entry.value)));
+
+        const DecodedText old = contentToRewrite(path_);
+        std::vector<std::string_view> lines = splitLines(old.text);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            setKey(lines, sectionText, keyLines[i], sectionLine, upToLineBreak(entries[i].key));
+        const std::string content = withLineEnds(keptWithinLimit(
+            lines, keyLinesOf(lines, sectionText, entries), sectionText, textLimitFor(old.encoding)));
+        writeFileSafely(path_, encodeText(content, old.encoding));
     } catch (const PlatformError&) {
         throw PlatformError::unableToWriteIni(displayName_);
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,10 @@ namespace velmora {
 // letter case, blanks (spaces and tabs) around a section name, a key and a value are dropped,
 // and the first line that matches wins. A section header is a line whose first non-blank
 // character is "[" and that holds a "]" after it; a key line is any other line with a "=".
-// Values are bytes in the file's own code page and are never converted.
+// Values are bytes in the file's own code page and are never converted, except in a file that
+// begins with a byte-order mark, which Windows' profile functions read as Unicode: UTF-8 with a
+// mark is read past the mark, UTF-16 (either byte order) as UTF-8, and a rewrite stores the
+// file again as it found it, mark and encoding kept.
 class IniFile {
 public:
     // The longest value a read returns; longer values are cut.
@@ -51,6 +55,16 @@ public:
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // Writes the integer as decimal text: an optional "-" and the digits, nothing else.
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+    struct Entry {
+        std::string_view key;
+        std::string value;
+    };
+    // Sets every key of the section to its value, in order, as WriteString sets one, in one
+    // rewrite of the file: one read, one write, one flush to the disk. Where the system has
+    // advisory locks (flock on Linux, LockFileEx on Windows) the rewrite holds one on the file,
+    // so two programs writing at once leave all the keys of one of them, never a mix.
+    void WriteEntries(std::string_view section, std::span<const Entry> entries);
 
 private:
     std::string path_;
