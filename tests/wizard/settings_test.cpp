@@ -1,3 +1,4 @@
+#include "platform/ini/text_encoding.h"
 #include "support/case_names.h"
 #include "wizard/wizard_fixture.h"
 
@@ -154,6 +155,27 @@ TEST_F(WizardSettingsTest, UnwritableSettingsAskAtTheSecondFailureWhetherToExitW
     EXPECT_FALSE(Form2->visible());
     EXPECT_TRUE(application->Terminated());
     EXPECT_EQ(readFileBytes(configFolder), "a file where the folder should be");
+}
+
+// An editor saved the settings in Unicode: the wizard starts from them, and its close writes them
+// back in the same encoding, one section, not a second one after the user's.
+TEST_F(WizardSettingsTest, SettingsSavedInUnicodeAreReadAndKeptInTheirEncoding) {
+    for (const TextEncoding encoding :
+         {TextEncoding::Utf8WithMark, TextEncoding::Utf16LittleEndian, TextEncoding::Utf16BigEndian}) {
+        std::filesystem::create_directories(std::filesystem::path(settingsFile()).parent_path());
+        const std::vector<std::uint8_t> stored = encodeText("[settings]\r\nxfs=100\r\nyms=500\r\n", encoding);
+        writeFileBytes(settingsFile(), std::string(stored.begin(), stored.end()));
+        start();
+        EXPECT_EQ(Form2->xfs->value(), 100);
+        EXPECT_EQ(Form2->yms->value(), 500);
+        closeWizard();
+        const std::string file = readFileBytes(settingsFile());
+        const DecodedText written = decodeText(std::vector<std::uint8_t>(file.begin(), file.end()));
+        EXPECT_EQ(written.encoding, encoding);
+        EXPECT_EQ(
+            written.text,
+            "[settings]\r\nxfs=100\r\nyms=500\r\nloaddir=\r\nsavedir=\r\ntransparency=30\r\nyfs=141\r\n");
+    }
 }
 
 } // namespace
