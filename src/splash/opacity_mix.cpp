@@ -208,10 +208,11 @@ void mixByTable(const std::uint8_t* fitted, const std::uint8_t* snapshot, std::u
         target[i] = mix.bytes[(static_cast<std::size_t>(fitted[i]) << 8) | snapshot[i]];
 }
 
+// Eight bytes as one word, the first in its low byte: the build is for little-endian machines
+// only (see word_vectors.h).
 std::uint64_t loadWord(const std::uint8_t* bytes) {
     std::uint64_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     return word;
 }
 

@@ -26,6 +26,14 @@ using velmora::testing::PrintTo;
 #define VELMORA_HAS_X87_EXTENDED 1
 static_assert(std::numeric_limits<long double>::digits == 64);
 
+// Whether the processor running the test really works in 64 bits of mantissa: valgrind, for one,
+// emulates x87 arithmetic in double precision, which is no reference.
+bool extendedPrecisionAtRunTime() {
+    volatile long double one = 1.0L;
+    volatile long double smallest = std::numeric_limits<long double>::epsilon();
+    return one + smallest != one;
+}
+
 // Every step goes through memory, so none is fused with the next or kept in another precision.
 std::uint8_t hardwareMix(int q, int p, int opacity) {
     volatile long double d = q - p;
@@ -61,6 +69,9 @@ TEST(MixByteTest, GivesTheWorkedBytes) {
 
 TEST(MixByteTest, EqualsHardwareExtendedStepsForEveryByteAndOpacity) {
 #ifdef VELMORA_HAS_X87_EXTENDED
+    if (!extendedPrecisionAtRunTime())
+        GTEST_SKIP() << "this processor (or its emulator, such as valgrind) computes long double in less "
+                        "than 64 bits of mantissa, so there is no hardware reference";
     for (int opacity = kMinOpacity; opacity <= kMaxOpacity; ++opacity) {
         const auto table = mixTable(opacity);
         int mismatches = 0;
