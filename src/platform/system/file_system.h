@@ -69,7 +69,10 @@ enum class PathKind {
 //   make the write fail instead of ending the program.
 // The temporary file's name is ten bytes in the same folder (".vmr" and six letters or digits on
 // Linux, "~vm" and eight hex digits ".tmp" on Windows), so a target whose name uses the whole of
-// the file system's limit still saves; no picture has such a name. An interruption (see
+// the file system's limit still saves; no picture has such a name. Where the temporary name
+// would make the path longer than the system takes though the target's fits (a short name deep
+// in folders), a file is rewritten in place, and a new one written under its own name at once
+// and removed again should the write fail. An interruption (see
 // interruption.h) removes it; only a kill that gives the program no chance (SIGKILL, a power
 // cut) leaves it behind. On any failure the old file is byte for byte as it was (for the in-place
 // rewrite: as far as writing back its old content succeeds) and no temporary file remains.

@@ -230,6 +230,7 @@ public:
             file_.reset(::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode));
             if (!file_.valid() && errno != EEXIST) break;
         }
+        nameTooLong_ = !file_.valid() && errno == ENAMETOOLONG;
         if (file_.valid()) slot_ = temporaryFiles<char>.add(name_.c_str());
         temporaryFiles<char>.doneMaking();
     }
@@ -242,6 +243,9 @@ public:
     }
 
     [[nodiscard]] bool created() const { return slot_.has_value(); }
+    // Not made because its name would make the path longer than the system takes, where the
+    // target's own (shorter) name still fits.
+    [[nodiscard]] bool nameTooLong() const { return nameTooLong_; }
     [[nodiscard]] const std::string& name() const { return name_; }
 
     // Gives the file the target's owner and group; false when the process may not (another
@@ -305,6 +309,7 @@ private:
     std::string name_;
     std::optional<std::size_t> slot_;
     bool placed_ = false;
+    bool nameTooLong_ = false;
 };
 
 // A character device, a FIFO or a pipe (/dev/null, a named pipe): written where it is, and never
@@ -336,8 +341,25 @@ void writeThroughDescriptor(const std::string& fileName, int fd, std::span<const
 
 // A new file, at the name a (possibly dangling) link chain ends at. Until the rename nothing of
 // that name exists, so a failure leaves nothing behind.
+// A new file made under its own name at once, for a path that is valid but leaves no room for a
+// temporary name beside it. Nothing had the name, so a failure takes the file away again. False,
+// making nothing, when the name is taken meanwhile.
+bool createInPlace(const std::string& fileName, const std::string& path,
+                   std::span<const std::uint8_t> bytes) {
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!file.valid()) {
+        if (errno == EEXIST) return false;
+        throw PlatformError::cannotCreateFile(fileName);
+    }
+    if (writeAll(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close()) return true;
+    const PlatformError failure = writeFailure();
+    ::unlink(path.c_str());
+    throw failure;
+}
+
 void createFile(const std::string& fileName, const std::string& path, std::span<const std::uint8_t> bytes) {
     TemporaryFile temporary(folderOf(path), 0666);
+    if (!temporary.created() && temporary.nameTooLong() && createInPlace(fileName, path, bytes)) return;
     if (!temporary.created()) throw PlatformError::cannotCreateFile(fileName);
     if (!temporary.write(bytes) || !temporary.flush()) throw writeFailure();
     if (!temporary.replace(path)) throw PlatformError::cannotCreateFile(fileName);
@@ -475,6 +497,7 @@ bool writeNewFileSafely(const std::string& fileName, std::span<const std::uint8_
     if (::lstat(fileName.c_str(), &status) == 0) return false;
     if (errno != ENOENT) throw PlatformError::cannotCreateFile(fileName);
     TemporaryFile temporary(folderOf(fileName), 0666);
+    if (!temporary.created() && temporary.nameTooLong()) return createInPlace(fileName, fileName, bytes);
     if (!temporary.created()) throw PlatformError::cannotCreateFile(fileName);
     if (!temporary.write(bytes) || !temporary.flush()) throw writeFailure();
     switch (temporary.placeAsNew(fileName)) {

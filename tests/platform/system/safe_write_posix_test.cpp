@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -46,6 +47,24 @@ TEST_F(SafeWrite, NewFileGetsTheUsualPermissions) {
     EXPECT_EQ(readFileBytes(file("new.bmp")), kNew);
     EXPECT_EQ(statusOf(file("new.bmp")).st_mode & 07777, 0644U);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"new.bmp"});
+}
+
+// A valid path within a few bytes of PATH_MAX: the ten-byte temporary name beside a one-byte
+// name would pass the limit, so the file is written under its own name, new or old.
+TEST_F(SafeWrite, PathTooLongForATemporaryNameBesideItStillSaves) {
+    std::string deep = folder.path().string();
+    while (deep.size() + 201 < PATH_MAX - 3) deep += "/" + std::string(200, 'd');
+    deep += "/" + std::string(PATH_MAX - 3 - deep.size() - 1, 'e'); // the folder: PATH_MAX - 3 bytes
+    std::filesystem::create_directories(deep);
+    const std::string target = deep + "/x"; // PATH_MAX - 1 bytes, the longest a path may be
+    ASSERT_EQ(target.size(), static_cast<std::size_t>(PATH_MAX - 1));
+
+    EXPECT_EQ(writeOutcome(target, kOld), "written");
+    EXPECT_FALSE(
+        writeNewFileSafely(target, {reinterpret_cast<const std::uint8_t*>(kNew.data()), kNew.size()}));
+    EXPECT_EQ(writeOutcome(target, kNew), "written");
+    EXPECT_EQ(readFileBytes(target), kNew);
+    EXPECT_EQ(namesIn(deep), std::vector<std::string>{"x"});
 }
 
 // A link, a chain of them, absolute or relative: the file at the end is written and each link
