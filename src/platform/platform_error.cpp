@@ -23,6 +23,12 @@ PlatformError PlatformError::cannotCreateFile(std::string_view fileName) {
     return {ErrorKind::CannotCreateFile, "Cannot create file " + std::string(fileName)};
 }
 
+PlatformError PlatformError::cannotCreateFileWithoutRights(std::string_view fileName) {
+    PlatformError error = cannotCreateFile(fileName);
+    error.accessDenied_ = true;
+    return error;
+}
+
 PlatformError PlatformError::unknownPictureExtension(std::string_view extension) {
     return {ErrorKind::UnknownPictureExtension,
             "Unknown picture file extension (." + std::string(extension) + ")"};

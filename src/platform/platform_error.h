@@ -26,12 +26,16 @@ public:
     PlatformError(ErrorKind kind, const std::string& message);
 
     [[nodiscard]] ErrorKind kind() const noexcept { return kind_; }
+    // Whether the system refused for lack of rights (a folder under Program Files, for a user
+    // without administrator rights), which rights could overcome; the message stays the kind's.
+    [[nodiscard]] bool accessDenied() const noexcept { return accessDenied_; }
 
     static PlatformError streamReadError();
     static PlatformError streamWriteError();
     static PlatformError invalidBitmap();
     static PlatformError cannotOpenFile(std::string_view fileName);
     static PlatformError cannotCreateFile(std::string_view fileName);
+    static PlatformError cannotCreateFileWithoutRights(std::string_view fileName);
     static PlatformError unknownPictureExtension(std::string_view extension);
     static PlatformError scanLineOutOfRange();
     static PlatformError canOnlyModifyBitmap();
@@ -39,6 +43,7 @@ public:
 
 private:
     ErrorKind kind_;
+    bool accessDenied_ = false;
 };
 
 } // namespace velmora

@@ -2,6 +2,9 @@
 
 #include "app/main_form.h"
 #include "platform/dialogs/message_dialogs.h"
+#include "platform/graphics/bmp_writer.h"
+#include "platform/platform_error.h"
+#include "platform/system/elevated_save.h"
 #include "splash/simulator_splash.h"
 #include "splash/splash_steps.h"
 
@@ -58,9 +61,24 @@ void TForm2::startSaveDialogInSimulatorFolder() {
                                   : found->splashScreens);
 }
 
-void TForm2::saveCanvas(const std::string& fileName) {
-    keepSimulatorSplash(fileName);
-    Form1->mainpic->picture().saveToFile(fileName);
+// A folder the user's rights do not reach (the simulator's, under Program Files) is offered to
+// the same save run with administrator rights. Returns whether the file was saved; declining
+// leaves everything as it was, without a further message.
+bool TForm2::saveCanvas(const std::string& fileName) {
+    const Picture& canvas = Form1->mainpic->picture();
+    try {
+        keepSimulatorSplash(fileName);
+        canvas.saveToFile(fileName);
+        return true;
+    } catch (const PlatformError& error) {
+        if (!error.accessDenied() || !elevatedSaveAvailable() || !canvas.bitmapIfAny()) throw;
+    }
+    const std::string question = "Velmora may not write to " + fileName +
+                                 " with your rights.\n\nSave it with administrator rights? Windows will ask "
+                                 "you to allow this.";
+    if (MessageDlg(application_.dialogs(), question, QuestionButtons::YesNo) != ModalResult::Yes)
+        return false;
+    return saveWithAdministratorRights(fileName, encodeBmp(*canvas.bitmapIfAny()));
 }
 
 void TForm2::Button4Click(Control&) {
@@ -77,7 +95,7 @@ void TForm2::Button4Click(Control&) {
     }
 
     const std::string fileName = splashScreenFileName(SaveDialog1.fileName());
-    saveCanvas(fileName);
+    if (!saveCanvas(fileName)) return;
     ShowMessage(application_.dialogs(), application_.Title(), "SplashScreen saved at " + fileName);
     SaveDialog1.setInitialDir(fileName);
 }

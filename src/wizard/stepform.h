@@ -110,7 +110,7 @@ private:
     void startSimulatorFolderSearch();
     void showSimulatorFolder();
     void startSaveDialogInSimulatorFolder();
-    void saveCanvas(const std::string& fileName);
+    [[nodiscard]] bool saveCanvas(const std::string& fileName);
 
     Application& application_;
     WizardPaths paths_;
