@@ -28,7 +28,7 @@ protected:
     }
     // An installation as the simulator's setup leaves it; returns its UIRES folder.
     std::string installSimulator(bool splashScreens) {
-        const std::string uires = folder.file("FS2002/UIRES");
+        const std::string uires = joinPath(folder.file("FS2002"), "UIRES");
         std::filesystem::create_directories(pathFromUtf8(uires));
         writeFileBytes(joinPath(uires, "dlgsplash.bmp"), kSimulatorSplash);
         if (splashScreens) std::filesystem::create_directory(pathFromUtf8(joinPath(uires, "SplashScreens")));
