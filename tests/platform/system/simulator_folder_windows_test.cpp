@@ -3,6 +3,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/wide_text_windows.h"
 #include "support/environment_cases.h"
+#include "support/setup_entry_windows.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,33 +15,6 @@
 
 namespace velmora::testing {
 namespace {
-
-constexpr wchar_t kSetupKey[] = L"SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\8.0";
-
-// The simulator's setup entry, written into the test's own Wine prefix (or registry) as the
-// 32-bit setup writes it, and removed again at the end.
-class SetupEntry {
-public:
-    SetupEntry(HKEY root, REGSAM view, const std::string& folder, DWORD type = REG_SZ)
-        : root_(root), view_(view) {
-        HKEY key = nullptr;
-        EXPECT_EQ(
-            ::RegCreateKeyExW(root, kSetupKey, 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-        const std::wstring text = *windows::toWide(folder);
-        EXPECT_EQ(::RegSetValueExW(key, L"EXE Path", 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
-                                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
-                  ERROR_SUCCESS);
-        ::RegCloseKey(key);
-    }
-    ~SetupEntry() { ::RegDeleteKeyExW(root_, kSetupKey, view_, 0); }
-    SetupEntry(const SetupEntry&) = delete;
-    SetupEntry& operator=(const SetupEntry&) = delete;
-
-private:
-    HKEY root_;
-    REGSAM view_;
-};
 
 std::string knownFolder(const KNOWNFOLDERID& id) {
     wchar_t* folder = nullptr;
@@ -82,13 +56,13 @@ TEST(WindowsSimulatorFolderTest, FollowsTheSetupsRegistryEntry) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
-        const SetupEntry entry(c.root, c.view, installation, c.type);
+        const SetupEntry entry(installation, c.root, c.view, c.type);
         EXPECT_EQ(findSimulatorFolder(noEnvironment), (SimulatorFolder{uires, ""}));
     }
 
     // A randomizer adds SplashScreens, where splash screens are saved from then on.
     install(installation, true);
-    const SetupEntry entry(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, installation);
+    const SetupEntry entry(installation);
     const auto found = findSimulatorFolder(noEnvironment);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->saveFolder(), joinPath(uires, "SplashScreens"));
@@ -103,7 +77,7 @@ TEST(WindowsSimulatorFolderTest, LooksInBothProgramFilesFolders) {
         std::filesystem::remove_all(pathFromUtf8(games));
     }
     // An entry that names a folder gone since is passed over.
-    const SetupEntry stale(HKEY_LOCAL_MACHINE, KEY_WOW64_32KEY, "C:\\Gone\\FS2002");
+    const SetupEntry stale("C:\\Gone\\FS2002");
     EXPECT_EQ(findSimulatorFolder(noEnvironment), std::nullopt);
 }
 
