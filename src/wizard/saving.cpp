@@ -25,7 +25,9 @@ std::string shownFolder(const std::string& folder) {
     const std::string ellipsis = "...";
     std::size_t from = folder.size() - (kShownFolderLength - ellipsis.size());
     const std::size_t separator = folder.find_first_of("\\/", from);
-    from = separator == std::string::npos ? from : separator;
+    if (separator != std::string::npos) from = separator;
+    // Without a separator the cut falls inside a name; it must not split a UTF-8 character.
+    while (from < folder.size() && (static_cast<unsigned char>(folder[from]) & 0xC0) == 0x80) ++from;
     return ellipsis + folder.substr(from);
 }
 
