@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "cli/compose_command.h"
 #include "cli/convert_command.h"
+#include "cli/place_command.h"
 #include "platform/error_text.h"
 #include "platform/system/console.h"
 #include "platform/system/interruption.h"
@@ -34,6 +35,7 @@ constexpr Command kCommands[] = {
     {"compose", velmora::cli::kComposeUsage, velmora::cli::runCompose},
     {"blend", velmora::cli::kBlendUsage, velmora::cli::runBlend},
     {"batch", velmora::cli::kBatchUsage, velmora::cli::runBatch},
+    {"place", velmora::cli::kPlaceUsage, velmora::cli::runPlace},
 };
 
 void printUsage(std::ostream& out) {

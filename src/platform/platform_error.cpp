@@ -34,6 +34,12 @@ PlatformError PlatformError::cannotOpenFolder(std::string_view folder, std::stri
             "Cannot open folder " + std::string(folder) + ": " + std::string(reason)};
 }
 
+PlatformError PlatformError::cannotCreateFileWithoutRights(std::string_view fileName) {
+    PlatformError error = cannotCreateFile(fileName);
+    error.accessDenied_ = true;
+    return error;
+}
+
 PlatformError PlatformError::unknownPictureExtension(std::string_view extension) {
     return {ErrorKind::UnknownPictureExtension,
             "Unknown picture file extension (." + std::string(extension) + ")"};

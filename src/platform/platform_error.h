@@ -30,6 +30,9 @@ public:
     // A write that failed because the disk (or the user's quota on it) is full: nothing more
     // can be written there, so a run of many saves stops at the first.
     [[nodiscard]] bool isDiskFull() const noexcept { return diskFull_; }
+    // Whether the system refused for lack of rights (a folder under Program Files, for a user
+    // without administrator rights), which rights could overcome; the message stays the kind's.
+    [[nodiscard]] bool isAccessDenied() const noexcept { return accessDenied_; }
 
     static PlatformError streamReadError();
     static PlatformError streamWriteError();
@@ -39,6 +42,7 @@ public:
     static PlatformError cannotOpenFile(std::string_view fileName);
     static PlatformError cannotCreateFile(std::string_view fileName);
     static PlatformError cannotOpenFolder(std::string_view folder, std::string_view reason);
+    static PlatformError cannotCreateFileWithoutRights(std::string_view fileName);
     static PlatformError unknownPictureExtension(std::string_view extension);
     static PlatformError scanLineOutOfRange();
     static PlatformError canOnlyModifyBitmap();
@@ -47,6 +51,7 @@ public:
 private:
     ErrorKind kind_;
     bool diskFull_ = false;
+    bool accessDenied_ = false;
 };
 
 } // namespace velmora

@@ -69,6 +69,7 @@ TForm2::TForm2(Application& application)
     Button3 = &descendant<Button>("Button3");
     CheckBox1 = &descendant<CheckBox>("CheckBox1");
     Button4 = &descendant<Button>("Button4");
+    simfolder = &descendant<Label>("simfolder");
 
     // Bitmaps stay the first entry, the one the dialog starts with; PNG and JPEG pictures load too.
     OpenDialog1.setFilter(
@@ -79,6 +80,7 @@ TForm2::TForm2(Application& application)
 }
 
 void TForm2::FormShow(Control&) {
+    startSimulatorFolderSearch();
     readSettings();
     loadStockPictures();
     CurrentStep = 0;
@@ -132,6 +134,7 @@ void TForm2::Button2Click(Control&) {
         Button1->setCaption("Exit");
         Button2->setEnabled(false);
         if (CheckBox1->checked()) stampCopyrightNote();
+        showSimulatorFolder();
     }
 }
 

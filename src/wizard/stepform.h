@@ -13,8 +13,10 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture.h"
 #include "platform/system/file_system.h"
+#include "platform/system/simulator_folder.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -26,6 +28,8 @@ struct WizardPaths {
     std::string dataFolder = joinPath(".", "VMR-data");
     // The settings file; "" means the user's configuration folder.
     std::string settingsFile;
+    // Finds the simulator's folder, the first save's starting place.
+    SimulatorFolderSearch::Finder findSimulatorFolder = [] { return velmora::findSimulatorFolder(); };
 };
 
 // The wizard: four pages that load a picture, place the logos, set the opacity and the note,
@@ -64,6 +68,7 @@ public:
 
     // Page 3: saving.
     Button* Button4;
+    Label* simfolder; // the simulator's folder found, or that none was
 
     OpenPictureDialog OpenDialog1;
     SavePictureDialog SaveDialog1;
@@ -102,10 +107,15 @@ private:
     void redrawLogos();
     void stampCopyrightNote();
     [[nodiscard]] std::string settingsFile() const;
+    void startSimulatorFolderSearch();
+    void showSimulatorFolder();
+    void startSaveDialogInSimulatorFolder();
+    [[nodiscard]] bool saveCanvas(const std::string& fileName);
 
     Application& application_;
     WizardPaths paths_;
     bool settingsWriteFailed_ = false;
+    std::optional<SimulatorFolderSearch> simulatorFolderSearch_;
 };
 
 extern TForm2* Form2;

@@ -15,6 +15,26 @@ protected:
         next();
         next();
     }
+    // As goToSavePage, on a machine where the simulator is installed in installation.
+    void goToSavePageWithSimulatorIn(const std::string& installation) {
+        createWindows();
+        Form2->setPaths(
+            {dataFolder(), settingsFile(), [installation] { return simulatorFolderIn(installation); }});
+        application->Run();
+        load(userPicture);
+        next();
+        next();
+        next();
+    }
+    // An installation as the simulator's setup leaves it; returns its UIRES folder.
+    std::string installSimulator(bool splashScreens) {
+        const std::string uires = joinPath(folder.file("FS2002"), "UIRES");
+        std::filesystem::create_directories(pathFromUtf8(uires));
+        writeFileBytes(joinPath(uires, "dlgsplash.bmp"), kSimulatorSplash);
+        if (splashScreens) std::filesystem::create_directory(pathFromUtf8(joinPath(uires, "SplashScreens")));
+        return uires;
+    }
+    static constexpr const char* kSimulatorSplash = "the simulator's own splash screen";
     void save(const std::optional<std::string>& choice) {
         dialogs.queueSave(choice);
         application->dispatch([] { Form2->Button4->userClick(); });
@@ -117,6 +137,115 @@ TEST_F(SavingTest, EmptyCanvasGivesAnEmptyFileAndTheMessage) {
     EXPECT_TRUE(std::filesystem::exists(folder.file("empty.bmp")));
     EXPECT_EQ(std::filesystem::file_size(folder.file("empty.bmp")), 0U);
     EXPECT_EQ(dialogs.messages().size(), 1U);
+}
+
+TEST_F(SavingTest, FirstSaveStartsInTheSimulatorsFolder) {
+    struct Case {
+        const char* description;
+        bool installed;
+        bool splashScreens;
+    };
+    const Case cases[] = {
+        {"randomizer installed", true, true},
+        {"simulator alone", true, false},
+        {"no simulator", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        application.reset();
+        std::filesystem::remove_all(pathFromUtf8(folder.file("FS2002")));
+        const std::string uires = c.installed ? installSimulator(c.splashScreens) : "";
+        goToSavePageWithSimulatorIn(folder.file("FS2002"));
+
+        const std::string expectedStart = !c.installed      ? ""
+                                          : c.splashScreens ? joinPath(uires, "SplashScreens")
+                                                            : joinPath(uires, "dlgsplash.bmp");
+        if (c.installed)
+            EXPECT_TRUE(Form2->simfolder->caption().starts_with("Simulator folder found:\n"));
+        else
+            EXPECT_EQ(Form2->simfolder->caption(),
+                      "The simulator's folder was not found.\nChoose it when you save.");
+        save(std::nullopt);
+        EXPECT_EQ(dialogs.saveRequests().back().initialDir, expectedStart);
+        // Cancelled: the settings still hold no saved file.
+        EXPECT_EQ(Form2->SaveDialog1.initialDir(), "");
+    }
+}
+
+TEST_F(SavingTest, FolderLabelShowsTheEndOfALongFolder) {
+    const std::string uires = installSimulator(true);
+    goToSavePageWithSimulatorIn(folder.file("FS2002"));
+    const std::string caption = Form2->simfolder->caption();
+    const std::string shown = caption.substr(caption.find('\n') + 1);
+    EXPECT_LE(shown.size(), 44U);
+    EXPECT_TRUE(joinPath(uires, "SplashScreens").ends_with(shown.substr(shown.starts_with("...") ? 3 : 0)))
+        << shown;
+}
+
+TEST_F(SavingTest, SavedFileInTheSettingsWinsOverTheSimulatorsFolder) {
+    const std::string uires = installSimulator(true);
+    goToSavePageWithSimulatorIn(folder.file("FS2002"));
+    save(folder.file("mine.bmp"));
+    save(std::nullopt);
+    EXPECT_EQ(dialogs.saveRequests()[0].initialDir, joinPath(uires, "SplashScreens"));
+    EXPECT_EQ(dialogs.saveRequests()[1].initialDir, folder.file("mine.bmp"));
+}
+
+TEST_F(SavingTest, SimulatorsOwnSplashIsKeptOnceBeforeTheFirstSaveReplacesIt) {
+    const std::string uires = installSimulator(false);
+    const std::string splash = joinPath(uires, "dlgsplash.bmp");
+    const std::string kept = joinPath(uires, "dlgsplash-original.bmp");
+    goToSavePageWithSimulatorIn(folder.file("FS2002"));
+
+    save(splash);
+    EXPECT_EQ(readFileBytes(kept), kSimulatorSplash);
+    const std::string firstSave = readFileBytes(splash);
+    EXPECT_EQ(firstSave.size(), 960054U);
+
+    // A second save, with another picture in the file already: what was kept stays.
+    back();
+    application->dispatch([] { Form2->ScrollBar1->userLineRight(); });
+    next();
+    save(splash);
+    EXPECT_EQ(readFileBytes(kept), kSimulatorSplash);
+    EXPECT_NE(readFileBytes(splash), firstSave);
+    EXPECT_TRUE(dialogs.errors().empty());
+}
+
+TEST_F(SavingTest, OnlyTheSplashInAFolderNamedUiresIsKept) {
+    struct Case {
+        const char* description;
+        std::string folderName;
+        std::string fileName;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"other letter case", "uires", "DlgSplash.bmp", true},
+        {"another folder", "pictures", "dlgsplash.bmp", false},
+        {"another file", "UIRES", "splash.bmp", false},
+    };
+    goToSavePage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        const std::string target = joinPath(folder.file(c.folderName), c.fileName);
+        std::filesystem::create_directories(pathFromUtf8(folder.file(c.folderName)));
+        writeFileBytes(target, kSimulatorSplash);
+        save(target);
+        const std::string kept = joinPath(folder.file(c.folderName), "dlgsplash-original.bmp");
+        EXPECT_EQ(std::filesystem::exists(pathFromUtf8(kept)), c.kept);
+        std::filesystem::remove_all(pathFromUtf8(folder.file(c.folderName)));
+    }
+    EXPECT_TRUE(dialogs.errors().empty());
+}
+
+TEST_F(SavingTest, AnExistingKeptSplashIsNeverReplaced) {
+    const std::string uires = installSimulator(false);
+    const std::string kept = joinPath(uires, "dlgsplash-original.bmp");
+    writeFileBytes(kept, "kept by an earlier version");
+    goToSavePageWithSimulatorIn(folder.file("FS2002"));
+    save(joinPath(uires, "dlgsplash.bmp"));
+    EXPECT_EQ(readFileBytes(kept), "kept by an earlier version");
+    EXPECT_EQ(readFileBytes(joinPath(uires, "dlgsplash.bmp")).size(), 960054U);
 }
 
 } // namespace

@@ -63,7 +63,8 @@ protected:
         application->CreateForm(Form1);
         application->CreateForm(Form2);
         application->CreateForm(Form3);
-        Form2->setPaths({dataFolder(), settingsFile()});
+        // No test looks for the simulator on the machine that runs it.
+        Form2->setPaths({dataFolder(), settingsFile(), [] { return std::optional<SimulatorFolder>(); }});
     }
 
     // Starts the program: the main window shows and its activation shows the wizard.

@@ -24,6 +24,7 @@ using windows::toWide;
 constexpr std::uint64_t kMaxRestorableBytes = std::uint64_t{256} << 20;
 
 windows::ReplaceFileStandIn replaceFileStandIn = nullptr;
+bool refusingWritesForTesting = false;
 
 // ReplaceFileW, or the tests' stand-in for it; the error code, ERROR_SUCCESS when it worked.
 DWORD replaceFile(const std::wstring& replaced, const std::wstring& replacement) {
@@ -229,6 +230,11 @@ public:
         const std::wstring folder = folderEnd == std::wstring::npos ? L"" : target.substr(0, folderEnd + 1);
         std::random_device seed;
         std::mt19937 random(seed());
+        if (refusingWritesForTesting) {
+            temporaryFiles<wchar_t>.doneMaking();
+            error_ = ERROR_ACCESS_DENIED;
+            return;
+        }
         for (int attempt = 0; attempt < 16 && !handle_.valid(); ++attempt) {
             wchar_t suffix[16];
             ::swprintf(suffix, 16, L"~vm%08x.tmp", static_cast<unsigned>(random()));
@@ -328,6 +334,7 @@ bool roomToGrow(const std::wstring& name, std::uint64_t oldSize, std::uint64_t n
 // is put back, as on Linux.
 void rewriteInPlace(const std::wstring& name, const std::string& shownName,
                     std::span<const std::uint8_t> bytes) {
+    if (refusingWritesForTesting) throw PlatformError::cannotCreateFileWithoutRights(shownName);
     bool readable = true;
     Handle file = openExisting(name, GENERIC_READ | GENERIC_WRITE);
     if (!file.valid()) {
@@ -335,7 +342,11 @@ void rewriteInPlace(const std::wstring& name, const std::string& shownName,
         file.reset(::CreateFileW(name.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     }
-    if (!file.valid()) throw PlatformError::cannotCreateFile(shownName);
+    if (!file.valid()) {
+        if (::GetLastError() == ERROR_ACCESS_DENIED)
+            throw PlatformError::cannotCreateFileWithoutRights(shownName);
+        throw PlatformError::cannotCreateFile(shownName);
+    }
     const std::uint64_t oldSize = sizeOf(file.get());
     if (!roomToGrow(name, oldSize, bytes.size())) throw PlatformError::diskFull();
     std::optional<std::vector<std::uint8_t>> oldContent;
@@ -386,6 +397,7 @@ void writeToTarget(const WriteTarget& target, const std::wstring& name, const st
     TemporaryFile temporary(exists ? target.realName : name);
     if (!temporary.created()) {
         if (exists && temporary.folderRefused()) return rewriteInPlace(target.realName, shownName, bytes);
+        if (temporary.folderRefused()) throw PlatformError::cannotCreateFileWithoutRights(shownName);
         throw PlatformError::cannotCreateFile(shownName);
     }
     // The whole new content reaches the disk before the old file is touched, so a full disk
@@ -410,6 +422,8 @@ void writeToTarget(const WriteTarget& target, const std::wstring& name, const st
 } // namespace
 
 void windows::replaceFileForTesting(ReplaceFileStandIn standIn) { replaceFileStandIn = standIn; }
+
+void windows::refuseWritesForTesting(bool refuse) { refusingWritesForTesting = refuse; }
 
 PathKind pathKind(const std::string& name) {
     const std::optional<std::wstring> wide = toWide(name);
@@ -499,7 +513,10 @@ bool writeNewFileSafely(const std::string& fileName, std::span<const std::uint8_
     // Taken by anything at all: a file or folder, or a link to nothing.
     if (openToInspect(*wide).valid() || isLinkToNothing(*wide)) return false;
     TemporaryFile temporary(*wide);
-    if (!temporary.created()) throw PlatformError::cannotCreateFile(fileName);
+    if (!temporary.created()) {
+        if (temporary.folderRefused()) throw PlatformError::cannotCreateFileWithoutRights(fileName);
+        throw PlatformError::cannotCreateFile(fileName);
+    }
     if (!temporary.writeAndFlush(bytes)) throw writeFailure();
     // Without MOVEFILE_REPLACE_EXISTING the move never replaces a file that appeared meanwhile.
     if (::MoveFileExW(temporary.name().c_str(), wide->c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
