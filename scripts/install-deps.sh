@@ -7,6 +7,8 @@
 # libz-mingw-w64-dev is libpng's zlib; scripts/build-windows-libraries.sh builds them), Wine to
 # run the results (wine64, and wine for its commands on the PATH) and zip to package them. They
 # are kept apart so a machine that only builds for Linux never needs Wine.
+# With the argument "deb" it installs what builds and checks the Debian package, with "installer"
+# Debian's NSIS (makensis) for the Windows installer.
 # With the argument "aarch64" it installs the 64-bit ARM cross compiler, qemu-user and
 # GoogleTest's sources, for scripts/check-aarch64.sh.
 set -euo pipefail
@@ -14,10 +16,21 @@ set -euo pipefail
 if [ "${1:-}" = aarch64 ]; then
   packages=(g++-aarch64-linux-gnu qemu-user googletest)
 elif [ "${1:-}" = windows ]; then
+  # wine32 (i386) runs the 32-bit programs; it needs the i386 architecture, added below.
   packages=(
     cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     dpkg-dev nasm libz-mingw-w64-dev
-    wine wine64 zip
+    wine wine64 wine32:i386 zip
+  )
+elif [ "${1:-}" = installer ]; then
+  packages=(nsis)
+elif [ "${1:-}" = deb ]; then
+  # The package's build (debhelper, with its build dependencies from packaging/debian/control)
+  # and its checks: lintian, the AppStream and desktop-entry validators.
+  packages=(
+    debhelper fakeroot dpkg-dev cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libpng-dev
+    libjpeg62-turbo-dev imagemagick lintian appstream desktop-file-utils
   )
 else
   packages=(
@@ -44,5 +57,8 @@ echo "Installing missing packages: ${missing[*]}"
 run_as_root=()
 [ "$(id -u)" -ne 0 ] && run_as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
+if [[ " ${missing[*]}" == *:i386* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${run_as_root[@]}" dpkg --add-architecture i386
+fi
 "${run_as_root[@]}" apt-get update -qq
 "${run_as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
     if (!displayAvailable()) {
         std::cerr
             << "velmora: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-               "Run it on a desktop, or under a virtual X server, from the folder that holds VMR-data:\n"
+               "Run it on a desktop, or under a virtual X server:\n"
                "  xvfb-run -a ./velmora\n"
                "or\n"
                "  Xvfb :99 & DISPLAY=:99 ./velmora\n";
