@@ -90,9 +90,9 @@ windows-package: windows windows-i686
 
 # Writes out/windows/velmora-<version>-setup.exe, which installs the 64-bit or the 32-bit
 # programs, whichever fits the system (NSIS; docs/packaging.md).
-windows-installer: windows windows-i686
+windows-installer: windows-package
 	./scripts/install-deps.sh installer
-	./packaging/build-windows-installer.sh out/build/windows out/build/windows-i686 out/windows
+	./packaging/build-windows-installer.sh out/windows
 
 # The installer under Wine in a fresh prefix: silent install, the Start-menu shortcut starts the
 # wizard with the stock pictures, the uninstall entry removes everything but the settings.

@@ -7,7 +7,7 @@
 # libz-mingw-w64-dev is libpng's zlib; scripts/build-windows-libraries.sh builds them), Wine to
 # run the results (wine64, and wine for its commands on the PATH) and zip to package them. They
 # are kept apart so a machine that only builds for Linux never needs Wine.
-# With the argument "deb" it installs what builds and checks the Debian package, with "installer"
+# With the argument "ccache" it installs ccache alone (CI builds through it). With "deb" it installs what builds and checks the Debian package, with "installer"
 # Debian's NSIS (makensis) for the Windows installer.
 # With the argument "aarch64" it installs the 64-bit ARM cross compiler, qemu-user and
 # GoogleTest's sources, for scripts/check-aarch64.sh.
@@ -23,6 +23,8 @@ elif [ "${1:-}" = windows ]; then
     dpkg-dev nasm libz-mingw-w64-dev
     wine wine64 wine32:i386 zip
   )
+elif [ "${1:-}" = ccache ]; then
+  packages=(ccache)
 elif [ "${1:-}" = installer ]; then
   packages=(nsis)
 elif [ "${1:-}" = deb ]; then

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Writes OUT_DIR/velmora-<version>-setup.exe with makensis (packaging/windows-installer.nsi) from
+# the folders scripts/package-windows.sh left beside the zips: velmora-<version>-win64 and
+# velmora-<version>-win32 (so the installer holds exactly the zips' files). makensis is given
+# the commit's time (SOURCE_DATE_EPOCH) and stores no file times, so two builds of one commit
+# give the same installer.
+# Usage: packaging/build-windows-installer.sh OUT_DIR   (make windows-installer)
+set -euo pipefail
+out_dir=$(realpath "${1:?usage: build-windows-installer.sh OUT_DIR}")
+cd "$(dirname "$0")/.."
+
+version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+# Windows' version records have four numbers.
+IFS=. read -r major minor patch _ <<<"$version.0.0"
+file_version="$major.$minor.${patch:-0}.0"
+
+x64=$out_dir/velmora-$version-win64
+x86=$out_dir/velmora-$version-win32
+for folder in "$x64" "$x86"; do
+  [ -f "$folder/velmora.exe" ] || { echo "no $folder/velmora.exe: run make windows-package first" >&2; exit 1; }
+done
+
+installer=$out_dir/velmora-$version-setup.exe
+makensis -V2 -INPUTCHARSET UTF8 \
+  -DVERSION="$version" -DFILE_VERSION="$file_version" -DOUT_FILE="$installer" \
+  -DX64_DIR="$x64" -DX86_DIR="$x86" -DDATA_DIR="$x64/VMR-data" -DLICENCES_DIR="$x64/LICENSES" \
+  -DREADME="$x64/README.txt" -DICON="$PWD/resources/velmora.ico" \
+  packaging/windows-installer.nsi
+echo "Wrote $installer ($(stat -c %s "$installer") bytes)"
