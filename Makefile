@@ -77,11 +77,12 @@ windows-i686: windows-deps
 	cmake --build --preset windows-i686
 
 # The 32-bit velmora-cli.exe compared with the Linux one, and one wizard session of the 32-bit
-# velmora.exe, under Wine's 32-bit side.
+# velmora.exe, under Wine's 32-bit side; skipped (said so, status 0) on a kernel that cannot run
+# 32-bit programs.
 windows-test-i686: windows-i686 deps
 	cmake --preset ci
 	cmake --build --preset ci --target velmora-cli
-	./scripts/run-windows-tests-i686.sh out/build/windows-i686 out/build/ci/src/cli/velmora-cli
+	./scripts/run-windows-tests-i686.sh out/build/windows-i686 out/build/ci/src/cli/velmora-cli || [ $$? -eq 77 ]
 
 # Writes out/windows/velmora-<version>-win64.zip and velmora-<version>-win32.zip.
 windows-package: windows windows-i686

@@ -16,13 +16,18 @@ set -euo pipefail
 if [ "${1:-}" = aarch64 ]; then
   packages=(g++-aarch64-linux-gnu qemu-user googletest)
 elif [ "${1:-}" = windows ]; then
-  # wine32 (i386) runs the 32-bit programs; it needs the i386 architecture, added below.
   packages=(
     cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686
     dpkg-dev nasm libz-mingw-w64-dev
-    wine wine64 wine32:i386 zip
+    wine wine64 zip
   )
+elif [ "${1:-}" = wine32 ]; then
+  # Wine's 32-bit side, for the 32-bit Windows programs; it needs the i386 architecture (added
+  # below) and a kernel that runs 32-bit programs. Where the kernel cannot, installing it breaks
+  # Wine for 64-bit programs as well (/usr/bin/wine then starts the 32-bit loader first), so
+  # scripts/run-windows-tests-i686.sh asks for it only after checking the kernel.
+  packages=(wine32:i386)
 elif [ "${1:-}" = ccache ]; then
   packages=(ccache)
 elif [ "${1:-}" = installer ]; then
