@@ -4,6 +4,9 @@
 # velmora-<version>-win32 (so the installer holds exactly the zips' files). makensis is given
 # the commit's time (SOURCE_DATE_EPOCH) and stores no file times, so two builds of one commit
 # give the same installer.
+# Also writes OUT_DIR/velmora-<version>-setup-x64.exe, the same installer as a 64-bit program:
+# it installs on 64-bit Windows only, and it is the one Wine can run where the kernel runs no
+# 32-bit programs (packaging/check-windows-installer.sh tests it).
 # Usage: packaging/build-windows-installer.sh OUT_DIR   (make windows-installer)
 set -euo pipefail
 out_dir=$(realpath "${1:?usage: build-windows-installer.sh OUT_DIR}")
@@ -21,10 +24,16 @@ for folder in "$x64" "$x86"; do
   [ -f "$folder/velmora.exe" ] || { echo "no $folder/velmora.exe: run make windows-package first" >&2; exit 1; }
 done
 
-installer=$out_dir/velmora-$version-setup.exe
-makensis -V2 -INPUTCHARSET UTF8 \
-  -DVERSION="$version" -DFILE_VERSION="$file_version" -DOUT_FILE="$installer" \
-  -DX64_DIR="$x64" -DX86_DIR="$x86" -DDATA_DIR="$x64/VMR-data" -DLICENCES_DIR="$x64/LICENSES" \
-  -DREADME="$x64/README.txt" -DICON="$PWD/resources/velmora.ico" \
-  packaging/windows-installer.nsi
-echo "Wrote $installer ($(stat -c %s "$installer") bytes)"
+# make_installer FILE [MAKENSIS_OPTION...]
+make_installer() {
+  local installer=$1
+  shift
+  makensis -V2 -INPUTCHARSET UTF8 "$@" \
+    -DVERSION="$version" -DFILE_VERSION="$file_version" -DOUT_FILE="$installer" \
+    -DX64_DIR="$x64" -DX86_DIR="$x86" -DDATA_DIR="$x64/VMR-data" -DLICENCES_DIR="$x64/LICENSES" \
+    -DREADME="$x64/README.txt" -DICON="$PWD/resources/velmora.ico" \
+    packaging/windows-installer.nsi
+  echo "Wrote $installer ($(stat -c %s "$installer") bytes)"
+}
+make_installer "$out_dir/velmora-$version-setup.exe"
+make_installer "$out_dir/velmora-$version-setup-x64.exe" -DTARGET_AMD64

@@ -20,7 +20,7 @@ collect() {
   cp out/build/windows-i686/src/win32/velmora.exe "$1/velmora-win32.exe"
   cp out/build/windows-i686/src/cli/velmora-cli.exe "$1/velmora-cli-win32.exe"
   cp out/windows/velmora-"$version"-win64.zip out/windows/velmora-"$version"-win32.zip \
-     out/windows/velmora-"$version"-setup.exe out/deb/velmora_"$version"_*.deb "$1/"
+     out/windows/velmora-"$version"-setup.exe out/windows/velmora-"$version"-setup-x64.exe out/deb/velmora_"$version"_*.deb "$1/"
 }
 
 rm -rf "$compared"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows installer as a user meets it, under Wine in a fresh 64-bit prefix on a private
-# virtual X desktop:
+# virtual X desktop (its 64-bit build, velmora-<version>-setup-x64.exe, from the same script as
+# the 32-bit velmora-<version>-setup.exe):
 # - "setup.exe /S" installs into %LOCALAPPDATA%\Programs\Velmora the 64-bit programs, the stock
 #   pictures, the readme, the licences and the uninstaller, with the Start-menu shortcut, the
 #   "Open with" entries (no type's default changed) and the uninstall entry;
@@ -14,8 +15,9 @@ root=$(cd "$(dirname "$0")/.." && pwd -P)
 # shellcheck source=scripts/lib/wizard-session.sh
 source "$root/scripts/lib/wizard-session.sh"
 expect_arguments 1 1 OUT_DIR "$@"
-installer=$(find "$(realpath "$1")" -maxdepth 1 -name 'velmora-*-setup.exe' -print -quit)
-[ -n "$installer" ] || { echo "no velmora-*-setup.exe in $1: run make windows-installer first" >&2; exit 1; }
+# The 64-bit build of the installer: Wine runs no 32-bit program where the kernel cannot.
+installer=$(find "$(realpath "$1")" -maxdepth 1 -name 'velmora-*-setup-x64.exe' -print -quit)
+[ -n "$installer" ] || { echo "no velmora-*-setup-x64.exe in $1: run make windows-installer first" >&2; exit 1; }
 skip_unless_installed wine wineserver winepath Xvfb openbox xdotool
 
 end_velmora() {
@@ -27,7 +29,6 @@ export WINEDEBUG=-all WINEARCH=win64 WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREF
 mkdir -p "$WINEPREFIX"
 wineserver -p
 wine wineboot --init > /dev/null 2>&1
-wineserver -w
 
 failures=0
 fail() {
@@ -46,7 +47,6 @@ registry_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n
 drive_c_listing > "$work/before"
 echo "--- $(basename "$installer") /S"
 wine "$installer" /S
-wineserver -w
 
 install_dir=$(winepath -u "$(windows_variable LOCALAPPDATA)\\Programs\\Velmora")
 for file in velmora.exe velmora-cli.exe uninstall.exe README.txt VMR-data/empty_pic.bmp VMR-data/msfs2002_logo.bmp \
@@ -65,7 +65,8 @@ done
 for extension in .bmp .png .jpg .jpeg .webp; do
   [ -n "$(wine reg query "HKCU\\Software\\Classes\\$extension\\OpenWithProgids" /v Velmora.Picture 2>/dev/null)" ] ||
     fail "no Open with entry for $extension"
-  if wine reg query "HKCU\\Software\\Classes\\$extension" /ve 2>/dev/null | tr -d '\r' | grep -q 'REG_SZ *[^ ]'; then
+  default=$(wine reg query "HKCU\\Software\\Classes\\$extension" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *([^)]*) *REG_SZ *//p')
+  if [ -n "$default" ] && [ "$default" != "(value not set)" ]; then
     fail "the installer took $extension's default program"
   fi
 done
@@ -89,7 +90,6 @@ if [ -f "$shortcut" ]; then
   else
     fail "the shortcut did not bring up the wizard"
   fi
-  wineserver -w
 else
   fail "no Start-menu shortcut $shortcut_windows"
 fi
@@ -98,10 +98,10 @@ settings=$(winepath -u "$(windows_variable APPDATA)\\Velmora\\KTLW-VMR.cfg")
 
 echo "--- the uninstall entry's command, with /S"
 uninstall_command=$(registry_value "$uninstall_key" UninstallString)
-wine cmd /c "$uninstall_command /S"
+echo "$uninstall_command /S"
+wine "$(winepath -u "${uninstall_command//\"/}")" /S
 # The uninstaller runs from a copy in the temporary folder, so it ends after its starter.
 wait_until 60 "the uninstaller to remove $install_dir" test ! -e "$install_dir" || fail "the install folder is still there"
-wineserver -w
 drive_c_listing > "$work/after"
 unexpected=$(diff "$work/before" "$work/after" | grep '^[<>]' | grep -v -e '/Velmora$' -e '/Velmora/KTLW-VMR.cfg$' || true)
 [ -z "$unexpected" ] || fail "the uninstaller left drive C: changed: $unexpected"

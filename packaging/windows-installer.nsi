@@ -10,6 +10,12 @@
 ; programs of each build), DATA_DIR (VMR-data), ICON (velmora.ico), LICENCES_DIR, README, OUT_FILE.
 
 Unicode true
+; The installer itself is a 32-bit program, so that it runs on 32-bit Windows too; TARGET_AMD64
+; makes the same installer as a 64-bit program (for 64-bit Windows only), which Wine can run on
+; machines whose kernel runs no 32-bit programs.
+!ifdef TARGET_AMD64
+  Target amd64-unicode
+!endif
 SetCompressor /SOLID lzma
 ; No file times inside the installer: two builds of one commit give the same bytes.
 SetDateSave off
@@ -141,6 +147,8 @@ Section "Uninstall"
   RMDir "$INSTDIR\LICENSES"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The installer may have made %LOCALAPPDATA%\Programs for it; another program may use it too.
+  RMDir "$LOCALAPPDATA\Programs"
 
   !insertmacro ForEachPictureType StopOfferingToOpen
   DeleteRegKey HKCU "Software\Classes\${PROGID}"
