@@ -31,7 +31,7 @@ export DEBIAN_FRONTEND=noninteractive
 trap 'rm -rf "$work"' EXIT
 # Not through install-deps.sh: this is the package's own dependency resolution.
 apt-get install -y -qq "$deb" > "$work/apt-install.log" 2>&1 || { cat "$work/apt-install.log" >&2; exit 1; }
-dpkg -L velmora | sort > "$work/files"
+dpkg -L velmora | grep -vx "/\." | sort > "$work/files"
 
 echo "--- appstreamcli validate"
 appstreamcli validate --no-net /usr/share/metainfo/example.kestelwyn.velmora.metainfo.xml || fail "appstreamcli validate"
