@@ -1,6 +1,6 @@
 # The two commands of the README, and a few helpers around the CMake presets.
 .PHONY: deps run test build check-format check-aarch64 asan fuzz bench clean windows-deps windows windows-test windows-e2e windows-package \
-        deb check-deb windows-i686 windows-test-i686 windows-installer check-windows-installer check-reproducible
+        deb check-deb windows-i686 windows-package-i686 windows-test-i686 windows-installer check-windows-installer check-reproducible
 
 FUZZ_SECONDS ?= 60
 
@@ -84,9 +84,13 @@ windows-test-i686: windows-i686 deps
 	cmake --build --preset ci --target velmora-cli
 	./scripts/run-windows-tests-i686.sh out/build/windows-i686 out/build/ci/src/cli/velmora-cli || [ $$? -eq 77 ]
 
-# Writes out/windows/velmora-<version>-win64.zip and velmora-<version>-win32.zip.
-windows-package: windows windows-i686
+# Writes out/windows/velmora-<version>-win64.zip.
+windows-package: windows
 	./scripts/package-windows.sh out/build/windows out/windows
+
+# Writes out/windows/velmora-<version>-win32.zip, which the installer then takes in as well.
+# Not yet in CI: the 32-bit build stops at the opacity mix's 128-bit integers (docs/packaging.md).
+windows-package-i686: windows-i686
 	./scripts/package-windows.sh out/build/windows-i686 out/windows
 
 # Writes out/windows/velmora-<version>-setup.exe, which installs the 64-bit or the 32-bit

@@ -20,9 +20,14 @@ file_version="$major.$minor.${patch:-0}.0"
 
 x64=$out_dir/velmora-$version-win64
 x86=$out_dir/velmora-$version-win32
-for folder in "$x64" "$x86"; do
-  [ -f "$folder/velmora.exe" ] || { echo "no $folder/velmora.exe: run make windows-package first" >&2; exit 1; }
-done
+[ -f "$x64/velmora.exe" ] || { echo "no $x64/velmora.exe: run make windows-package first" >&2; exit 1; }
+# The 32-bit programs where a 32-bit build was packaged (make windows-package-i686).
+x86_option=()
+if [ -f "$x86/velmora.exe" ]; then
+  x86_option=(-DX86_DIR="$x86")
+else
+  echo "note: no $x86/velmora.exe; the installer holds the 64-bit programs only" >&2
+fi
 
 # make_installer FILE [MAKENSIS_OPTION...]
 make_installer() {
@@ -30,7 +35,7 @@ make_installer() {
   shift
   makensis -V2 -INPUTCHARSET UTF8 "$@" \
     -DVERSION="$version" -DFILE_VERSION="$file_version" -DOUT_FILE="$installer" \
-    -DX64_DIR="$x64" -DX86_DIR="$x86" -DDATA_DIR="$x64/VMR-data" -DLICENCES_DIR="$x64/LICENSES" \
+    -DX64_DIR="$x64" "${x86_option[@]}" -DDATA_DIR="$x64/VMR-data" -DLICENCES_DIR="$x64/LICENSES" \
     -DREADME="$x64/README.txt" -DICON="$PWD/resources/velmora.ico" \
     packaging/windows-installer.nsi
   echo "Wrote $installer ($(stat -c %s "$installer") bytes)"

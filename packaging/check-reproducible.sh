@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the released files a second time from the same commit and compares them byte for byte
-# with the first build's: velmora.exe and velmora-cli.exe for 64-bit and 32-bit Windows, both
-# zips, the installer and the .deb. The Windows build folders are made afresh at the same place
+# with the first build's: velmora.exe and velmora-cli.exe for 64-bit Windows, the zip, both
+# builds of the installer and the .deb. The Windows build folder is made afresh at the same place
 # (only the two programs are built the second time), the .deb is built as make deb builds it.
 # With ccache the second build's compilations are the first's objects: what it checks is the
 # linking (no time stamps in the programs) and the packaging (times and order in the archives).
@@ -17,9 +17,7 @@ collect() {
   mkdir -p "$1"
   cp out/build/windows/src/win32/velmora.exe "$1/velmora-win64.exe"
   cp out/build/windows/src/cli/velmora-cli.exe "$1/velmora-cli-win64.exe"
-  cp out/build/windows-i686/src/win32/velmora.exe "$1/velmora-win32.exe"
-  cp out/build/windows-i686/src/cli/velmora-cli.exe "$1/velmora-cli-win32.exe"
-  cp out/windows/velmora-"$version"-win64.zip out/windows/velmora-"$version"-win32.zip \
+  cp out/windows/velmora-"$version"-win64.zip \
      out/windows/velmora-"$version"-setup.exe out/windows/velmora-"$version"-setup-x64.exe out/deb/velmora_"$version"_*.deb "$1/"
 }
 
@@ -27,13 +25,10 @@ rm -rf "$compared"
 collect "$compared/first"
 
 started=$SECONDS
-for preset in windows windows-i686; do
-  rm -rf "out/build/$preset"
-  cmake --preset "$preset" > /dev/null
-  cmake --build --preset "$preset" --target velmora velmora-cli > /dev/null
-done
+rm -rf out/build/windows
+cmake --preset windows > /dev/null
+cmake --build --preset windows --target velmora velmora-cli > /dev/null
 ./scripts/package-windows.sh out/build/windows out/windows > /dev/null
-./scripts/package-windows.sh out/build/windows-i686 out/windows > /dev/null
 ./packaging/build-windows-installer.sh out/windows > /dev/null
 ./packaging/build-deb.sh > /dev/null
 echo "second build: $((SECONDS - started)) s"
