@@ -26,7 +26,8 @@ std::vector<std::string> stockPictureFolderCandidates() {
     candidates.push_back((programFolder / name).string());
     // The build system gives the data folder's place relative to the programs' folder
     // ("../share/velmora" for the usual bin and share).
-    candidates.push_back((programFolder / VELMORA_DATA_FROM_PROGRAM_FOLDER / name).lexically_normal().string());
+    candidates.push_back(
+        (programFolder / VELMORA_DATA_FROM_PROGRAM_FOLDER / name).lexically_normal().string());
     return candidates;
 }
 
