@@ -1,6 +1,6 @@
 # The two commands of the README, and a few helpers around the CMake presets.
 .PHONY: deps run test build check-format check-aarch64 asan fuzz bench clean windows-deps windows windows-test windows-e2e windows-package \
-        deb check-deb windows-i686 windows-package-i686 windows-test-i686 windows-installer check-windows-installer check-reproducible
+        deb check-deb windows-deps-i686 windows-i686 windows-package-i686 windows-test-i686 windows-installer check-windows-installer check-reproducible
 
 FUZZ_SECONDS ?= 60
 
@@ -45,10 +45,14 @@ bench: build
 	./scripts/run-benchmarks.sh out/build/ci
 
 # The cross compilers and Wine, then libjpeg-turbo and libpng cross-built from Debian's sources
-# into out/windows-deps, for 64-bit and 32-bit Windows (once: a second run finds them there).
+# into out/windows-deps/<triplet> (once: a second run finds them there), for 64-bit Windows and,
+# with windows-deps-i686, for 32-bit Windows.
 windows-deps:
 	./scripts/install-deps.sh windows
 	./scripts/build-windows-libraries.sh x86_64-w64-mingw32
+
+windows-deps-i686:
+	./scripts/install-deps.sh windows
 	./scripts/build-windows-libraries.sh i686-w64-mingw32
 
 # Cross-builds velmora-cli.exe and the headless test programs for Windows (mingw-w64, static).
@@ -72,7 +76,7 @@ windows-e2e: windows
 	  out/build/ci/src/cli/velmora-cli
 
 # velmora.exe and velmora-cli.exe for 32-bit Windows (i686), in out/build/windows-i686.
-windows-i686: windows-deps
+windows-i686: windows-deps-i686
 	cmake --preset windows-i686
 	cmake --build --preset windows-i686
 
