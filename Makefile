@@ -1,5 +1,6 @@
 # The two commands of the README, and a few helpers around the CMake presets.
-.PHONY: deps run test build check-format check-aarch64 asan fuzz bench clean windows-deps windows windows-test windows-e2e windows-package
+.PHONY: deps run test build check-format check-aarch64 asan fuzz bench clean windows-deps windows windows-test windows-e2e windows-package \
+        deb check-deb windows-deps-i686 windows-i686 windows-package-i686 windows-test-i686 windows-installer check-windows-installer check-reproducible
 
 FUZZ_SECONDS ?= 60
 
@@ -43,11 +44,16 @@ fuzz: deps
 bench: build
 	./scripts/run-benchmarks.sh out/build/ci
 
-# The cross compiler and Wine, then libjpeg-turbo and libpng cross-built from Debian's sources
-# into out/windows-deps (once: a second run finds them there).
+# The cross compilers and Wine, then libjpeg-turbo and libpng cross-built from Debian's sources
+# into out/windows-deps/<triplet> (once: a second run finds them there), for 64-bit Windows and,
+# with windows-deps-i686, for 32-bit Windows.
 windows-deps:
 	./scripts/install-deps.sh windows
-	./scripts/build-windows-libraries.sh
+	./scripts/build-windows-libraries.sh x86_64-w64-mingw32
+
+windows-deps-i686:
+	./scripts/install-deps.sh windows
+	./scripts/build-windows-libraries.sh i686-w64-mingw32
 
 # Cross-builds velmora-cli.exe and the headless test programs for Windows (mingw-w64, static).
 windows: windows-deps
@@ -69,9 +75,53 @@ windows-e2e: windows
 	tests/e2e/run_wine_e2e.sh out/build/windows/src/win32/velmora.exe out/build/windows/src/cli/velmora-cli.exe \
 	  out/build/ci/src/cli/velmora-cli
 
-# Writes out/windows/velmora-1.1-win64.zip.
+# velmora.exe and velmora-cli.exe for 32-bit Windows (i686), in out/build/windows-i686.
+windows-i686: windows-deps-i686
+	cmake --preset windows-i686
+	cmake --build --preset windows-i686
+
+# The 32-bit velmora-cli.exe compared with the Linux one, and one wizard session of the 32-bit
+# velmora.exe, under Wine's 32-bit side; skipped (said so, status 0) on a kernel that cannot run
+# 32-bit programs.
+windows-test-i686: windows-i686 deps
+	cmake --preset ci
+	cmake --build --preset ci --target velmora-cli
+	./scripts/run-windows-tests-i686.sh out/build/windows-i686 out/build/ci/src/cli/velmora-cli || [ $$? -eq 77 ]
+
+# Writes out/windows/velmora-<version>-win64.zip.
 windows-package: windows
 	./scripts/package-windows.sh out/build/windows out/windows
+
+# Writes out/windows/velmora-<version>-win32.zip, which the installer then takes in as well.
+# Not yet in CI: the 32-bit build stops at the opacity mix's 128-bit integers (docs/packaging.md).
+windows-package-i686: windows-i686
+	./scripts/package-windows.sh out/build/windows-i686 out/windows
+
+# Writes out/windows/velmora-<version>-setup.exe, which installs the 64-bit or the 32-bit
+# programs, whichever fits the system (NSIS; docs/packaging.md).
+windows-installer: windows-package
+	./scripts/install-deps.sh installer
+	./packaging/build-windows-installer.sh out/windows
+
+# The installer under Wine in a fresh prefix: silent install, the Start-menu shortcut starts the
+# wizard with the stock pictures, the uninstall entry removes everything but the settings.
+check-windows-installer: windows-installer
+	./packaging/check-windows-installer.sh out/windows
+
+# Writes out/deb/velmora_<version>_amd64.deb (debhelper; docs/packaging.md).
+deb:
+	./scripts/install-deps.sh deb
+	./packaging/build-deb.sh
+
+# lintian, appstreamcli and desktop-file-validate on the package, then the package installed,
+# used as a user would and purged (as root).
+check-deb: deb build
+	./packaging/check-deb.sh out/deb out/build/ci
+
+# Builds the Windows programs, zips, installer and the .deb a second time from the same commit
+# and compares them byte for byte with the first build's.
+check-reproducible: windows-package windows-installer deb
+	./packaging/check-reproducible.sh
 
 clean:
 	rm -rf out

@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
-# Cross-builds the picture libraries for the Windows build, static and for x86_64 mingw-w64, from
+# Cross-builds the picture libraries for the Windows build, static and for one mingw-w64 target
+# (64-bit x86_64-w64-mingw32 by default, or 32-bit i686-w64-mingw32), from
 # Debian's own source packages (libjpeg-turbo and libpng1.6 of the archive the machine's package
 # sources name, with Debian's patches applied), so that Windows decodes with the same versions as
 # Linux. zlib comes from Debian's libz-mingw-w64-dev.
 #
 # Everything lives under out/windows-deps: a private apt state holding the deb-src entry and its
 # lists (the system's own apt set-up is left alone), the unpacked sources, the build folders and
-# the installed result in out/windows-deps/x86_64-w64-mingw32, which the mingw toolchain file
-# searches. A stamp naming the source versions makes a second run return at once.
-# Usage: build-windows-libraries.sh (run by `make windows-deps` after install-deps.sh windows)
+# the installed result in out/windows-deps/<target triplet>, which the mingw toolchain files
+# search. A stamp naming the source versions makes a second run return at once.
+# Usage: build-windows-libraries.sh [TRIPLET]
+#   (run by `make windows-deps` and `make windows-deps-i686` after install-deps.sh windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The target: the only thing that differs between the two builds, chosen here once.
+triplet=${1:-x86_64-w64-mingw32}
+case $triplet in
+  x86_64-w64-mingw32) processor=AMD64 ;;
+  i686-w64-mingw32) processor=x86 ;;
+  *) echo "build-windows-libraries.sh: unknown target $triplet (x86_64-w64-mingw32 or i686-w64-mingw32)" >&2; exit 2 ;;
+esac
+
 root=$PWD/out/windows-deps
-prefix=$root/x86_64-w64-mingw32
+prefix=$root/$triplet
 stamp=$prefix/built-from
-triplet=x86_64-w64-mingw32
 packages=(libjpeg-turbo libpng1.6)
 
 if [ -f "$stamp" ]; then
@@ -54,7 +63,7 @@ png_source=$(find "$sources" -mindepth 1 -maxdepth 1 -type d -name 'libpng1.6-*'
 # zlib1.dll).
 cat > "$root/toolchain.cmake" <<EOF
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(CMAKE_SYSTEM_PROCESSOR $processor)
 set(CMAKE_C_COMPILER $triplet-gcc-posix)
 set(CMAKE_RC_COMPILER $triplet-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/$triplet $prefix)

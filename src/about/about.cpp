@@ -1,6 +1,7 @@
 #include "about/about.h"
 
 #include "platform/controls/layout_loader.h"
+#include "platform/program_version.h"
 
 namespace velmora {
 
@@ -14,6 +15,7 @@ TForm3::TForm3(Application&) : Form("TForm3") {
     Image1 = &descendant<Image>("Image1");
     Memo1 = &descendant<Memo>("Memo1");
     Button1 = &descendant<Button>("Button1");
+    Memo1->fillPlaceholder(kVersionPlaceholder, kProgramVersion);
 }
 
 void TForm3::Button1Click(Control&) { Close(); }

@@ -3,7 +3,7 @@
 #include "cli/bitmap_output.h"
 #include "cli/command_line.h"
 #include "platform/graphics/bitmap.h"
-#include "platform/system/file_system.h"
+#include "platform/system/stock_picture_folder.h"
 #include "splash/canvas_fitting.h"
 
 #include <array>
@@ -16,7 +16,7 @@ namespace velmora::cli {
 // The choices compose and batch share: the steps a user takes in the wizard between loading
 // the picture and saving. The defaults are a first run's.
 struct ComposeOptions {
-    std::string dataFolder = joinPath(".", "VMR-data");
+    std::string dataFolder = stockPictureFolder();
     std::optional<int> x;
     std::optional<int> y;
     std::optional<int> publisherY;

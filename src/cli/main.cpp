@@ -7,9 +7,11 @@
 #include "cli/convert_command.h"
 #include "cli/place_command.h"
 #include "platform/error_text.h"
+#include "platform/program_version.h"
 #include "platform/system/console.h"
 #include "platform/system/interruption.h"
 #include "platform/system/program_arguments.h"
+#include "platform/system/stock_picture_folder.h"
 
 #include <exception>
 #include <iostream>
@@ -42,6 +44,16 @@ void printUsage(std::ostream& out) {
     for (const Command& command : kCommands) out << "usage: " << kProgramName << ' ' << command.usage << '\n';
 }
 
+// The usage, then where the stock pictures come from when --data is not given.
+void printHelp(std::ostream& out) {
+    out << "usage: " << kProgramName << " --help | --version\n";
+    printUsage(out);
+    const std::vector<std::string> candidates = velmora::stockPictureFolderCandidates();
+    out << "\n--data DIR is the folder of the stock pictures; by default the first of these that exists:\n";
+    for (const std::string& folder : candidates) out << "  " << folder << '\n';
+    out << "(here: " << velmora::stockPictureFolder(candidates) << ")\n";
+}
+
 int usageError(std::string_view problem) {
     std::cerr << kProgramName << ": " << problem << '\n';
     printUsage(std::cerr);
@@ -57,7 +69,11 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments = velmora::programArguments(argc, argv);
     if (arguments.empty()) return usageError("no command given");
     if (arguments.front() == "--help" || arguments.front() == "-h") {
-        printUsage(std::cout);
+        printHelp(std::cout);
+        return 0;
+    }
+    if (arguments.front() == "--version") {
+        std::cout << kProgramName << ' ' << velmora::kProgramVersion << '\n';
         return 0;
     }
     for (const Command& command : kCommands) {

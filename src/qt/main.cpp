@@ -31,12 +31,11 @@ bool displayAvailable() {
 int main(int argc, char* argv[]) {
     using namespace velmora;
     if (!displayAvailable()) {
-        std::cerr
-            << "velmora: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
-               "Run it on a desktop, or under a virtual X server, from the folder that holds VMR-data:\n"
-               "  xvfb-run -a ./velmora\n"
-               "or\n"
-               "  Xvfb :99 & DISPLAY=:99 ./velmora\n";
+        std::cerr << "velmora: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Run it on a desktop, or under a virtual X server:\n"
+                     "  xvfb-run -a ./velmora\n"
+                     "or\n"
+                     "  Xvfb :99 & DISPLAY=:99 ./velmora\n";
         return EXIT_FAILURE;
     }
     installInterruptionHandlers();

@@ -14,6 +14,7 @@
 #include "platform/graphics/picture.h"
 #include "platform/system/file_system.h"
 #include "platform/system/simulator_folder.h"
+#include "platform/system/stock_picture_folder.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,9 +24,9 @@ namespace velmora {
 
 // Where the wizard finds its stock pictures and keeps its settings.
 struct WizardPaths {
-    // The stock pictures' folder, relative to the current folder; messages show the paths
-    // built from it as they are.
-    std::string dataFolder = joinPath(".", "VMR-data");
+    // The stock pictures' folder: ./VMR-data, else the one beside the program or installed with
+    // it (stock_picture_folder.h); messages show the paths built from it as they are.
+    std::string dataFolder = stockPictureFolder();
     // The settings file; "" means the user's configuration folder.
     std::string settingsFile;
     // Finds the simulator's folder, the first save's starting place.

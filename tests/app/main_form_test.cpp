@@ -1,3 +1,4 @@
+#include "platform/program_version.h"
 #include "wizard/wizard_fixture.h"
 
 namespace velmora::testing {
@@ -13,6 +14,13 @@ TEST_F(MainFormTest, FirstFormCreatedIsTheDoubleBufferedMainWindow) {
     EXPECT_EQ(Form1->windowState(), WindowState::Maximized);
     EXPECT_FALSE(Form2->visible());
     EXPECT_FALSE(Form3->visible());
+}
+
+// The information box's first line names the version the build was given, in the box's own words.
+TEST_F(MainFormTest, InformationBoxNamesTheProgramsVersion) {
+    createWindows();
+    ASSERT_FALSE(Form3->Memo1->lines().empty());
+    EXPECT_EQ(Form3->Memo1->lines().front(), "Velmora (VMR) version " + std::string(kProgramVersion));
 }
 
 TEST_F(MainFormTest, RunShowsTheMainWindowAndItsActivationShowsTheWizardOnTheBlankCanvas) {

@@ -6,10 +6,13 @@
 #include "support/case_names.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
+#include "platform/program_version.h"
+#include "platform/system/file_system.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,32 @@ TEST_F(ConvertCommand, HelpGoesToStandardOutput) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("usage: velmora-cli convert"), std::string::npos);
     EXPECT_TRUE(run.errors.empty());
+}
+
+// Where --data defaults to: the candidates in the order they are tried, the current folder's
+// first and the one beside the program next, then which one this run would take.
+TEST_F(ConvertCommand, HelpSaysWhereTheStockPicturesAreLookedFor) {
+    const CliRun run = runCli({"--help"});
+
+    const std::string heading = "by default the first of these that exists:\n";
+    const auto listed = run.out.find(heading);
+    ASSERT_NE(listed, std::string::npos) << run.out;
+    std::istringstream lines(run.out.substr(listed + heading.size()));
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first, "  " + joinPath(".", "VMR-data"));
+    // The program's folder as the system names it (under Wine a drive letter stands before it).
+    const std::string programFolder = std::filesystem::path(VELMORA_CLI_PATH).parent_path().filename().string();
+    EXPECT_TRUE(second.ends_with(joinPath(programFolder, "VMR-data"))) << second;
+    EXPECT_NE(run.out.find("(here: "), std::string::npos) << run.out;
+}
+
+TEST_F(ConvertCommand, VersionIsTheProgramsOwn) {
+    const CliRun run = runCli({"--version"});
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "velmora-cli " + std::string(kProgramVersion) + "\n");
 }
 
 TEST_F(ConvertCommand, UnreadableFileIsReportedWithAFullStopAndWritesNothing) {

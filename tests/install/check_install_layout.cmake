@@ -1,6 +1,6 @@
 # Installs the build in BUILD_DIR under PREFIX (emptied first) and checks that every file is in
-# place: the programs, the stock pictures, the icon, and a desktop entry whose launcher starts
-# the program from the folder that holds VMR-data.
+# place (the programs, the stock pictures, the desktop entry, the description, the icons, the
+# manual pages) and that the installed programs find their stock pictures from another folder.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -P check_install_layout.cmake
 
 cmake_minimum_required(VERSION 3.25)
@@ -22,15 +22,19 @@ function(is_executable path result)
 endfunction()
 
 set(failures "")
-foreach(program bin/velmora bin/velmora-cli bin/velmora-launch)
+foreach(program bin/velmora bin/velmora-cli)
   is_executable("${PREFIX}/${program}" executable)
   if(NOT executable)
     list(APPEND failures "${program} is missing or not executable")
   endif()
 endforeach()
-foreach(file share/velmora/VMR-data/empty_pic.bmp share/velmora/VMR-data/msfs2002_logo.bmp
-             share/velmora/VMR-data/ms_logo.bmp share/icons/hicolor/64x64/apps/velmora.png
-             share/applications/velmora.desktop)
+set(expected_files share/velmora/VMR-data/empty_pic.bmp share/velmora/VMR-data/msfs2002_logo.bmp
+    share/velmora/VMR-data/ms_logo.bmp share/applications/velmora.desktop
+    share/metainfo/example.kestelwyn.velmora.metainfo.xml share/man/man1/velmora.1 share/man/man1/velmora-cli.1)
+foreach(size 16 24 32 48 64 128 256)
+  list(APPEND expected_files share/icons/hicolor/${size}x${size}/apps/velmora.png)
+endforeach()
+foreach(file IN LISTS expected_files)
   if(NOT EXISTS "${PREFIX}/${file}")
     list(APPEND failures "${file} is missing")
   endif()
@@ -38,22 +42,41 @@ endforeach()
 
 if(EXISTS "${PREFIX}/share/applications/velmora.desktop")
   file(STRINGS "${PREFIX}/share/applications/velmora.desktop" entry)
-  foreach(line "Exec=${PREFIX}/bin/velmora-launch" "Icon=velmora" "Terminal=false" "Categories=Graphics;")
+  foreach(line "Exec=velmora %f" "Icon=velmora" "Terminal=false")
     if(NOT line IN_LIST entry)
       list(APPEND failures "the desktop entry lacks the line ${line}")
     endif()
   endforeach()
 endif()
 
-# Without a display the program says so and ends: the launcher found its folder and started it.
-is_executable("${PREFIX}/bin/velmora-launch" launcher_executable)
-if(launcher_executable)
+# Started from a folder without VMR-data, the installed velmora-cli takes the installed stock
+# pictures: its splash screen is the one made with --data naming them.
+set(elsewhere "${PREFIX}/elsewhere")
+file(MAKE_DIRECTORY "${elsewhere}")
+execute_process(COMMAND "${PREFIX}/bin/velmora-cli" compose "${PREFIX}/share/velmora/VMR-data/ms_logo.bmp" found.bmp
+                WORKING_DIRECTORY "${elsewhere}" RESULT_VARIABLE found_result ERROR_VARIABLE found_errors)
+execute_process(COMMAND "${PREFIX}/bin/velmora-cli" compose "${PREFIX}/share/velmora/VMR-data/ms_logo.bmp" given.bmp
+                        --data "${PREFIX}/share/velmora/VMR-data"
+                WORKING_DIRECTORY "${elsewhere}" RESULT_VARIABLE given_result ERROR_VARIABLE given_errors)
+if(NOT found_result EQUAL 0 OR NOT given_result EQUAL 0)
+  list(APPEND failures "velmora-cli compose outside the data folder failed: ${found_errors}${given_errors}")
+else()
+  file(SHA256 "${elsewhere}/found.bmp" found_hash)
+  file(SHA256 "${elsewhere}/given.bmp" given_hash)
+  if(NOT found_hash STREQUAL given_hash)
+    list(APPEND failures "velmora-cli did not take the installed stock pictures")
+  endif()
+endif()
+
+# Without a display the program says so and ends: it is installed whole, libraries found.
+is_executable("${PREFIX}/bin/velmora" velmora_executable)
+if(velmora_executable)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
-                          "${PREFIX}/bin/velmora-launch"
-                  WORKING_DIRECTORY "${PREFIX}"
+                          "${PREFIX}/bin/velmora"
+                  WORKING_DIRECTORY "${elsewhere}"
                   RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
   if(NOT errors MATCHES "^velmora: no display found")
-    list(APPEND failures "velmora-launch did not start velmora (exit ${result}): ${errors}")
+    list(APPEND failures "velmora did not start (exit ${result}): ${errors}")
   endif()
 endif()
 

@@ -39,5 +39,7 @@ private:
 // The placeholder in the layouts' texts for the toolkit the running front end is built with:
 // the information box says what each program really is.
 inline constexpr std::string_view kToolkitPlaceholder = "{toolkit}";
+// The placeholder for the program's version (kProgramVersion), one for every window.
+inline constexpr std::string_view kVersionPlaceholder = "{version}";
 
 } // namespace velmora

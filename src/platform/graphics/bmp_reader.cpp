@@ -170,7 +170,11 @@ std::span<const std::uint8_t> takePixelBytes(ByteReader& reader, std::uint64_t w
 std::uint8_t* rowForColumns(Bitmap& bitmap, std::uint64_t line, std::uint64_t first, std::uint64_t end,
                             bool fourBit) {
     const int row = bitmap.height() - 1 - static_cast<int>(line);
-    const ByteSpan bytes = fourBit ? ByteSpan{first / 2, (end + 1) / 2} : ByteSpan{first, end};
+    // Columns of a bitmap that exists, so they fit a size_t on 32-bit systems too.
+    const auto firstColumn = static_cast<std::size_t>(first);
+    const auto endColumn = static_cast<std::size_t>(end);
+    const ByteSpan bytes =
+        fourBit ? ByteSpan{firstColumn / 2, (endColumn + 1) / 2} : ByteSpan{firstColumn, endColumn};
     return bitmap.rowPart(row, bytes).data() - bytes.first;
 }
 

@@ -623,7 +623,7 @@ TEST_F(InformationBoxLayout, NoticeHasItsTwentyTwoLines) {
     ASSERT_EQ(lines.size(), 22u);
     // Lines 2, 3, 5, 6 and 7 are the maker's own: credit, home page, e-mail and tool.
     const std::vector<std::string> fixed{
-        "Velmora (VMR) version 1.1",
+        "Velmora (VMR) version {version}",
         lines[1],
         lines[2],
         "Please visit our home page:",
