@@ -66,11 +66,11 @@ TEST_F(BatchTest, PicturesNamedLikeDevicesAreReportedNotPassedOver) {
     addPicture("a.bmp", 64, 48);
     const std::vector<std::string> deviceNames{"aux.png", "com1.png", "con.png", "lpt1.png", "nul.jpg"};
     for (const std::string& name : deviceNames) {
-        // Only the "\\?\" form makes a file of such a name.
-        const HANDLE file = ::CreateFileW(wide(longForm(input(name))).c_str(), GENERIC_WRITE, 0, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) GTEST_SKIP() << "this system makes no file named " << name;
-        ::CloseHandle(file);
+        // A picture renamed through the "\\?\" form, the only one that reaches a file of such a
+        // name: opening the name (even so) can open the device itself and wait on it.
+        writeBmpFile(input("plain.bmp"), patternBitmap(64, 48));
+        if (::MoveFileW(wide(longForm(input("plain.bmp"))).c_str(), wide(longForm(input(name))).c_str()) == 0)
+            GTEST_SKIP() << "this system makes no file named " << name;
     }
     const CliRun run = batch({"--jobs", "1"});
     EXPECT_EQ(run.exitCode, 1) << run.errors;
@@ -79,6 +79,9 @@ TEST_F(BatchTest, PicturesNamedLikeDevicesAreReportedNotPassedOver) {
                   std::string::npos)
             << run.errors;
     EXPECT_NE(run.errors.find("made 1 of 6 splash screens, 5 failed"), std::string::npos) << run.errors;
+    // Removed through the "\\?\" form too, before the folder is: by their plain names they are
+    // the devices.
+    for (const std::string& name : deviceNames) ::DeleteFileW(wide(longForm(input(name))).c_str());
 }
 
 } // namespace

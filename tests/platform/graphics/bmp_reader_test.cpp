@@ -445,9 +445,9 @@ void PrintTo(const OwnedFileCase& test, std::ostream* out) { *out << test.what; 
 
 class BmpReaderOwningTheFile : public ::testing::TestWithParam<OwnedFileCase> {};
 
-// Given the file's bytes to keep, the reader makes the bitmap a view of them gives, and where the
-// file holds every row as the bitmap keeps them, and they are most of it, it keeps the rows in the
-// file's own memory.
+// Given the file's bytes to keep, the reader makes the same bitmap as from a view of them, and where
+// the file holds every row as the bitmap keeps them, and they are most of it, it keeps the rows in
+// the file's own memory.
 TEST_P(BmpReaderOwningTheFile, MakesTheBitmapAViewOfTheFileMakes) {
     const Bytes file = makeBmp(GetParam().parts);
     const Bitmap viewed = readBmp(std::span<const std::uint8_t>(file));

@@ -139,8 +139,13 @@ unsigned long interruptedWithTheOldFileGone(const wchar_t* replaced, const wchar
 }
 
 TEST(InterruptionDuringReplaceFile, LeavesTheNewContentOnTheDisk) {
-    const TemporaryFolder folder;
-    const std::string target = folder.file("dlgsplash.bmp");
+    // A folder of a fixed name: the death test's child runs this body again from the start, and
+    // must find the same folder (made afresh, as it was) when it saves.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "velmora-interrupted-replace";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string target = (folder / "dlgsplash.bmp").string();
     writeFileBytes(target, kOld);
 
     EXPECT_EXIT(
@@ -150,10 +155,11 @@ TEST(InterruptionDuringReplaceFile, LeavesTheNewContentOnTheDisk) {
         },
         ::testing::ExitedWithCode(3), "");
 
-    const std::vector<std::string> names = namesIn(folder.path());
+    const std::vector<std::string> names = namesIn(folder);
     ASSERT_EQ(names.size(), 1U) << "the old file is gone; only the temporary file can hold the picture";
     EXPECT_TRUE(names[0].starts_with("~vm")) << names[0];
-    EXPECT_EQ(readFileBytes(folder.file(names[0])), kNew);
+    EXPECT_EQ(readFileBytes((folder / names[0]).string()), kNew);
+    std::filesystem::remove_all(folder);
 }
 
 // Names that stand for devices are refused by their name alone: not even opened.
