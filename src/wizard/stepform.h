@@ -5,17 +5,22 @@
 #include "platform/controls/check_box.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/form.h"
+#include "platform/controls/image.h"
 #include "platform/controls/label.h"
 #include "platform/controls/panel.h"
+#include "platform/controls/radio_button.h"
 #include "platform/controls/scroll_bar.h"
 #include "platform/controls/spin_edit.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture.h"
 #include "platform/system/file_system.h"
+#include "splash/canvas_fitting.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -26,6 +31,9 @@ struct WizardPaths {
     std::string dataFolder = joinPath(".", "VMR-data");
     // The settings file; "" means the user's configuration folder.
     std::string settingsFile;
+    // Where the open dialog starts while it remembers no file; "" means the user's pictures
+    // folder.
+    std::string picturesFolder;
 };
 
 // The wizard: four pages that load a picture, place the logos, set the opacity and the note,
@@ -44,9 +52,13 @@ public:
     Button* Button5;  // "?"
     Button* Button6;  // "< Back"
 
-    // Page 0: loading the picture.
+    // Page 0: loading the picture, and what becomes of one larger than the canvas: the
+    // question (whose "Yes" stretches it), fill or fit.
     Edit* Edit1;
     Button* Button7;
+    RadioButton* oversizeAsk;
+    RadioButton* oversizeFill;
+    RadioButton* oversizeFit;
 
     // Page 1: logo positions, each a scroll bar paired with a spin edit.
     ScrollBar* ScrollBar2;
@@ -71,6 +83,10 @@ public:
     void setPaths(WizardPaths paths) { paths_ = std::move(paths); }
     [[nodiscard]] const WizardPaths& paths() const { return paths_; }
 
+    // A picture to load as the wizard first shows (the program's first argument), as if it had
+    // been chosen in the open dialog.
+    void setStartPicture(std::string fileName) { startPicture_ = std::move(fileName); }
+
     void FormShow(Control& sender);
     void FormClose(Control& sender, CloseAction& action);
     void Button1Click(Control& sender);
@@ -80,6 +96,9 @@ public:
 
     void Button7Click(Control& sender);
     void Edit1Change(Control& sender);
+    void OversizeClick(Control& sender);
+    // A file dropped on the wizard: back to page 0, then loaded as if chosen in the open dialog.
+    void FormDropFiles(Control& sender);
 
     void xfsChange(Control& sender);
     void yfsChange(Control& sender);
@@ -95,10 +114,17 @@ public:
 
 private:
     void readSettings();
+    void setOversizeChoice(std::string_view word);
+    [[nodiscard]] std::string_view oversizeChoice() const;
     void writeSettings();
     [[nodiscard]] bool settingsWrittenOrGivenUp();
     void loadStockPictures();
     void placeAtDesktopCorner();
+    void showBlankCanvas();
+    void loadChosenPicture(const std::string& fileName);
+    void loadDroppedPicture(const std::string& fileName);
+    [[nodiscard]] std::optional<splash::Oversize> oversize() const;
+    void drawLogosOnto(Image& slot);
     void redrawLogos();
     void stampCopyrightNote();
     [[nodiscard]] std::string settingsFile() const;
@@ -106,6 +132,10 @@ private:
     Application& application_;
     WizardPaths paths_;
     bool settingsWriteFailed_ = false;
+    std::string startPicture_;
+    // The file of the fitted picture while it is larger than the canvas, so a change of the
+    // oversize choice fits it anew.
+    std::optional<std::string> oversizedPicture_;
 };
 
 extern TForm2* Form2;

@@ -11,7 +11,32 @@ namespace {
 
 constexpr std::string_view kSection = "settings";
 
+// What becomes of a picture larger than the canvas, as the key "oversize" keeps it.
+struct OversizeChoice {
+    std::string_view word;
+    RadioButton* TForm2::*button;
+};
+constexpr OversizeChoice kOversizeChoices[] = {
+    {"ask", &TForm2::oversizeAsk},
+    {"fill", &TForm2::oversizeFill},
+    {"fit", &TForm2::oversizeFit},
+};
+
 } // namespace
+
+// Anything but a known word asks, as a first run does.
+void TForm2::setOversizeChoice(std::string_view word) {
+    RadioButton* TForm2::*button = &TForm2::oversizeAsk;
+    for (const OversizeChoice& choice : kOversizeChoices)
+        if (choice.word == word) button = choice.button;
+    (this->*button)->setChecked(true);
+}
+
+std::string_view TForm2::oversizeChoice() const {
+    for (const OversizeChoice& choice : kOversizeChoices)
+        if ((this->*choice.button)->checked()) return choice.word;
+    return kOversizeChoices[0].word;
+}
 
 std::string TForm2::settingsFile() const {
     return paths_.settingsFile.empty() ? settingsFilePath(processEnvironment) : paths_.settingsFile;
@@ -27,6 +52,7 @@ void TForm2::readSettings() {
     xfs->setValue(settings.ReadInteger(kSection, "xfs", splash::kFirstRunPositions.x));
     yfs->setValue(settings.ReadInteger(kSection, "yfs", splash::kFirstRunPositions.y));
     yms->setValue(settings.ReadInteger(kSection, "yms", splash::kFirstRunPositions.publisherY));
+    setOversizeChoice(settings.ReadString(kSection, "oversize", "ask"));
 }
 
 // All six keys are written at every close, changed or not. The spin edits' values are written
@@ -39,6 +65,7 @@ void TForm2::writeSettings() {
     settings.WriteInteger(kSection, "xfs", xfs->value());
     settings.WriteInteger(kSection, "yfs", yfs->value());
     settings.WriteInteger(kSection, "yms", yms->value());
+    settings.WriteString(kSection, "oversize", oversizeChoice());
 }
 
 // A settings folder that can never be written (a read-only mount, a file where the folder should

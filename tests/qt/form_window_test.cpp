@@ -108,7 +108,8 @@ TEST(WizardWindowTest, OpensAtTheDesktopsBottomRightCornerBeforeItIsDrawn) {
     Application application("Velmora", dialogs, desktop, loop);
     application.CreateForm(Form1);
     application.CreateForm(Form2);
-    Form2->setPaths({std::string(VELMORA_SOURCE_DIR) + "/VMR-data", folder.file("KTLW-VMR.cfg")});
+    Form2->setPaths(
+        {std::string(VELMORA_SOURCE_DIR) + "/VMR-data", folder.file("KTLW-VMR.cfg"), folder.path().string()});
     FormWindow wizard(application, *Form2, nullptr);
 
     QPoint placeWhenShown;

@@ -63,7 +63,7 @@ protected:
         application->CreateForm(Form1);
         application->CreateForm(Form2);
         application->CreateForm(Form3);
-        Form2->setPaths({dataFolder(), settingsFile()});
+        Form2->setPaths({dataFolder(), settingsFile(), picturesFolder()});
     }
 
     // Starts the program: the main window shows and its activation shows the wizard.
@@ -94,6 +94,7 @@ protected:
 
     [[nodiscard]] std::string dataFolder() const { return folder.file("VMR-data"); }
     [[nodiscard]] std::string settingsFile() const { return folder.file("config/velmora/KTLW-VMR.cfg"); }
+    [[nodiscard]] std::string picturesFolder() const { return folder.file("Pictures"); }
 
     [[nodiscard]] static Rgb canvasPixel(int x, int y) {
         return Form1->mainpic->picture().bitmapIfAny()->colourAt(x, y);
