@@ -161,13 +161,14 @@ expect_same_file() {
   fi
 }
 
-# expect_settings FILE LOADDIR SAVEDIR: fails, showing both, unless FILE holds exactly what the
-# wizard's close writes after one picture loaded from LOADDIR and saved to SAVEDIR with the
-# default logo places: the six keys, in order, with CRLF line ends.
+# expect_settings FILE LOADDIR SAVEDIR [OVERSIZE]: fails, showing both, unless FILE holds exactly
+# what the wizard's close writes after one picture loaded from LOADDIR and saved to SAVEDIR with
+# the default logo places: the six keys, in order, then the oversize choice (ask by default),
+# with CRLF line ends.
 expect_settings() {
   local settings=$1
   printf '%s\r\n' "[settings]" "loaddir=$2" "savedir=$3" \
-    "transparency=30" "xfs=92" "yfs=141" "yms=590" >"$work/expected.cfg"
+    "transparency=30" "xfs=92" "yfs=141" "yms=590" "oversize=${4:-ask}" >"$work/expected.cfg"
   if ! cmp "$work/expected.cfg" "$settings"; then
     echo "FAIL: the settings file $settings differs; expected:" >&2
     cat -A "$work/expected.cfg" >&2
