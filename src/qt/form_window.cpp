@@ -1,6 +1,7 @@
 #include "qt/form_window.h"
 
 #include "platform/controls/form.h"
+#include "qt/focus_frame.h"
 #include "qt/view_style.h"
 
 #include <QCloseEvent>
@@ -61,6 +62,7 @@ FormWindow::FormWindow(Application& application, Form& form, QWidget* owner,
     setEnabled(form.enabled());
     applyFontAndColours(*this, form, QPalette::WindowText, QPalette::Window);
     buildControlViews(application, form, *this, drawnByWindow);
+    new FocusFrame(*this);
     setAcceptDrops(form.acceptsDroppedFiles());
     form.setObserver(this);
 }
