@@ -110,6 +110,39 @@ load_picture() {
   wait_for_window_gone 30 '^Load Picture:$'
 }
 
+# choose_oversize WIZARD ask|fill|fit: the page 0 choice for pictures larger than the canvas.
+choose_oversize() {
+  case $2 in
+    ask) click "$1" 160 114 ;;
+    fill) click "$1" 261 114 ;;
+    fit) click "$1" 354 114 ;;
+    *) echo "choose_oversize: no choice $2" >&2 && return 1 ;;
+  esac
+}
+
+# answer_yes: presses Return, the default "Yes", in the question box "Confirm".
+answer_yes() {
+  local box
+  box=$(wait_for_window 30 '^Confirm$')
+  timeout 10 xdotool windowactivate --sync "$box"
+  xdotool key Return
+  wait_for_window_gone 30 '^Confirm$'
+}
+
+# walk_pages WIZARD STEPS: T "Test" (on page 2), B "< Back", N "Next >", one letter each.
+walk_pages() {
+  local step i
+  for ((i = 0; i < ${#2}; i++)); do
+    step=${2:i:1}
+    case $step in
+      T) click "$1" 365 108 ;;
+      B) click "$1" 205 196 ;;
+      N) click "$1" 333 196 ;;
+      *) echo "walk_pages: no step $step" >&2 && return 1 ;;
+    esac
+  done
+}
+
 # next_page WIZARD [COUNT]: Next >, COUNT times (once by default).
 next_page() {
   local i
