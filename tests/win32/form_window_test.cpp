@@ -5,9 +5,14 @@
 #include "platform/platform_error.h"
 #include "win32_fixture.h"
 
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora::testing {
 namespace {
@@ -117,6 +122,50 @@ TEST_F(FormWindowTest, FormsNewPlaceMovesTheWindowAndAMoveByTheUserGoesBackIntoT
     SetWindowPos(box(), nullptr, 70, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     EXPECT_EQ(form->left(), 70);
     EXPECT_EQ(form->top(), 80);
+}
+
+constexpr std::string_view kDropLayout = R"(
+TTestForm Form7 {
+    caption "Drop here"
+    at 40 30
+    client 200 100
+    onDropFiles FormDropFiles
+}
+)";
+
+// A drop as the shell delivers it: a DROPFILES block followed by the wide names, each ended by a
+// NUL and the list by one more.
+HGLOBAL shellDrop(const std::vector<std::wstring>& files) {
+    std::wstring names;
+    for (const std::wstring& file : files) names += file + L'\0';
+    names += L'\0';
+    const SIZE_T size = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, size);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(),
+                names.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    return memory;
+}
+
+TEST_F(FormWindowTest, OnlyAFormWithADropHandlerTakesDroppedFilesAndGetsThemByTheirFullNames) {
+    EXPECT_EQ(GetWindowLongW(box(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+
+    std::vector<std::vector<std::string>> drops;
+    HandlerTable handlers;
+    std::unique_ptr<LayoutForm> dropForm;
+    handlers.add("FormDropFiles", [&](Control&) { drops.push_back(dropForm->droppedFiles()); });
+    dropForm = std::make_unique<LayoutForm>(kDropLayout, handlers);
+    dropForm->setHost(&application);
+    const FormWindow dropWindow(application, *dropForm, nullptr);
+    EXPECT_NE(GetWindowLongW(dropWindow.window(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+
+    SendMessageW(dropWindow.window(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(shellDrop({L"C:\\Pictures\\\u65e5\u672c.jpg", L"D:\\b.png"})), 0);
+    EXPECT_EQ(drops, (std::vector<std::vector<std::string>>{
+                         {"C:\\Pictures\\\xe6\x97\xa5\xe6\x9c\xac.jpg", "D:\\b.png"}}));
 }
 
 TEST_F(FormWindowTest, ShownFirstGivesTheFocusToTheFirstControlInTabOrder) {
