@@ -40,9 +40,11 @@ expect_x_stays() {
   fi
 }
 
-# run_photo_sessions: the four runs and their checks; returns the number of failures.
+# run_photo_sessions SMALL_PICTURE: the four runs and their checks, the last one given
+# SMALL_PICTURE (up to 800 x 600) as its first argument; returns the number of failures.
 run_photo_sessions() {
-  local failures=0 fit
+  local small_picture=$1 failures=0 fit
+  # shellcheck disable=SC2154 # work is scripts/lib/wizard-session.sh's
   photo="$work/photo-16x9.jpg"
   # A 16:9 photo of its own: a colour ramp with round shapes, whose squashing would show.
   convert -size 1920x1080 gradient:'#2060c0-#f0c040' \

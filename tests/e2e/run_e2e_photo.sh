@@ -14,7 +14,6 @@ take_velmora_arguments "$@"
 skip_unless_installed convert
 start_test_session
 
-small_picture="$root/tests/data/bmpsuite/g/rgb24.bmp"
 start_program() { start_velmora "$velmora" "$@"; }
 dialog_path() { printf '%s' "$1"; }
 compose() { "$velmora_cli" compose "$1" "$2" --data "$root/VMR-data" "${@:3}"; }
@@ -22,7 +21,7 @@ settings_file() { printf '%s' "$XDG_CONFIG_HOME/velmora/KTLW-VMR.cfg"; }
 program_name() { printf velmora; }
 
 failures=0
-run_photo_sessions || failures=$?
+run_photo_sessions "$root/tests/data/bmpsuite/g/rgb24.bmp" || failures=$?
 if [ "$failures" -ne 0 ]; then
   exit 1
 fi

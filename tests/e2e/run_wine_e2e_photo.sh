@@ -23,7 +23,6 @@ start_virtual_desktop 1280x1024 "$work"
 start_wine_prefix
 mkdir -p "$work/out"
 
-small_picture="$root/tests/data/bmpsuite/g/rgb24.bmp"
 start_program() { start_velmora wine "$velmora" "$@"; }
 dialog_path() { windows_path "$1"; }
 compose() {
@@ -34,7 +33,7 @@ settings_file() { printf '%s' "$wine_settings"; }
 program_name() { printf velmora.exe; }
 
 failures=0
-run_photo_sessions || failures=$?
+run_photo_sessions "$root/tests/data/bmpsuite/g/rgb24.bmp" || failures=$?
 if [ "$failures" -ne 0 ]; then
   exit 1
 fi
