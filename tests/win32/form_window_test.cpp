@@ -173,6 +173,25 @@ TEST_F(FormWindowTest, ShownFirstGivesTheFocusToTheFirstControlInTabOrder) {
     EXPECT_EQ(GetFocus(), windowOf(form->descendant<Memo>("Memo1")));
 }
 
+// The frame lies just outside the focused control, in the space its parent paints: two pixels
+// at 96 DPI left of the button at (8, 8).
+TEST_F(FormWindowTest, FocusedControlGetsAHighlightFrameThatFollowsTheFocus) {
+    form->Show();
+    const auto frameColourLeftOfTheButton = [this] {
+        UpdateWindow(box());
+        const HDC dc = GetDC(box());
+        const COLORREF colour = GetPixel(dc, 7, 20);
+        ReleaseDC(box(), dc);
+        return colour;
+    };
+    pressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), windowOf(form->descendant<Button>("Button1")));
+    EXPECT_EQ(frameColourLeftOfTheButton(), GetSysColor(COLOR_HIGHLIGHT));
+    pressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), windowOf(form->descendant<Memo>("Memo1")));
+    EXPECT_NE(frameColourLeftOfTheButton(), GetSysColor(COLOR_HIGHLIGHT));
+}
+
 TEST_F(FormWindowTest, TabMovesOnFromTheMemoAndEnterPressesTheFocusedButton) {
     form->Show();
     pressKey(VK_TAB);
