@@ -53,7 +53,10 @@ public:
         application_.CreateForm(Form1);
         application_.CreateForm(Form2);
         application_.CreateForm(Form3);
-        Form2->setPaths({VELMORA_SOURCE_DIR "/VMR-data", (settingsFolder + "/KTLW-VMR.cfg").toStdString()});
+        Form2->setPaths({VELMORA_SOURCE_DIR "/VMR-data",
+                         (settingsFolder + "/KTLW-VMR.cfg").toStdString(),
+                         {},
+                         noSimulatorFolder});
         windows_ = std::make_unique<ProgramWindows>(application_);
         application_.Run();
 

@@ -65,7 +65,7 @@ public:
         application_.CreateForm(Form1);
         application_.CreateForm(Form2);
         application_.CreateForm(Form3);
-        Form2->setPaths({"VMR-data", settingsFileInTemporaryFolder()});
+        Form2->setPaths({"VMR-data", settingsFileInTemporaryFolder(), {}, noSimulatorFolder});
         windows_ = std::make_unique<ProgramWindows>(application_, false);
         application_.Run();
 

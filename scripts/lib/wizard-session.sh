@@ -110,6 +110,39 @@ load_picture() {
   wait_for_window_gone 30 '^Load Picture:$'
 }
 
+# choose_oversize WIZARD ask|fill|fit: the page 0 choice for pictures larger than the canvas.
+choose_oversize() {
+  case $2 in
+    ask) click "$1" 160 114 ;;
+    fill) click "$1" 261 114 ;;
+    fit) click "$1" 354 114 ;;
+    *) echo "choose_oversize: no choice $2" >&2 && return 1 ;;
+  esac
+}
+
+# answer_yes: presses Return, the default "Yes", in the question box "Confirm".
+answer_yes() {
+  local box
+  box=$(wait_for_window 30 '^Confirm$')
+  timeout 10 xdotool windowactivate --sync "$box"
+  xdotool key Return
+  wait_for_window_gone 30 '^Confirm$'
+}
+
+# walk_pages WIZARD STEPS: T "Test" (on page 2), B "< Back", N "Next >", one letter each.
+walk_pages() {
+  local step i
+  for ((i = 0; i < ${#2}; i++)); do
+    step=${2:i:1}
+    case $step in
+      T) click "$1" 365 108 ;;
+      B) click "$1" 205 196 ;;
+      N) click "$1" 333 196 ;;
+      *) echo "walk_pages: no step $step" >&2 && return 1 ;;
+    esac
+  done
+}
+
 # next_page WIZARD [COUNT]: Next >, COUNT times (once by default).
 next_page() {
   local i
@@ -161,13 +194,14 @@ expect_same_file() {
   fi
 }
 
-# expect_settings FILE LOADDIR SAVEDIR: fails, showing both, unless FILE holds exactly what the
-# wizard's close writes after one picture loaded from LOADDIR and saved to SAVEDIR with the
-# default logo places: the six keys, in order, with CRLF line ends.
+# expect_settings FILE LOADDIR SAVEDIR [OVERSIZE]: fails, showing both, unless FILE holds exactly
+# what the wizard's close writes after one picture loaded from LOADDIR and saved to SAVEDIR with
+# the default logo places: the six keys, in order, then the oversize choice (ask by default),
+# with CRLF line ends.
 expect_settings() {
   local settings=$1
   printf '%s\r\n' "[settings]" "loaddir=$2" "savedir=$3" \
-    "transparency=30" "xfs=92" "yfs=141" "yms=590" >"$work/expected.cfg"
+    "transparency=30" "xfs=92" "yfs=141" "yms=590" "oversize=${4:-ask}" >"$work/expected.cfg"
   if ! cmp "$work/expected.cfg" "$settings"; then
     echo "FAIL: the settings file $settings differs; expected:" >&2
     cat -A "$work/expected.cfg" >&2

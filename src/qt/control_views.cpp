@@ -179,6 +179,24 @@ void CheckBoxView::showProperty(ControlProperty property) {
     if (property == ControlProperty::Checked) setChecked(checkBox_.checked());
 }
 
+RadioButtonView::RadioButtonView(Application& application, RadioButton& radioButton, QWidget* parent)
+    : QRadioButton(parent), ControlView(application, radioButton, *this), radioButton_(radioButton) {
+    setAutoExclusive(false);
+    setFocusPolicyFromTabStop(*this, radioButton);
+    applyFontAndColours(*this, radioButton, QPalette::WindowText);
+    connect(this, &QRadioButton::clicked, this, [this] {
+        dispatch([this] { radioButton_.userClick(); });
+        const QSignalBlocker blocker(this);
+        setChecked(radioButton_.checked());
+    });
+    showAll();
+}
+
+void RadioButtonView::showProperty(ControlProperty property) {
+    if (property == ControlProperty::Caption) setText(qtText(radioButton_.caption()));
+    if (property == ControlProperty::Checked) setChecked(radioButton_.checked());
+}
+
 ScrollBarView::ScrollBarView(Application& application, ScrollBar& scrollBar, QWidget* parent)
     : QScrollBar(Qt::Horizontal, parent), ControlView(application, scrollBar, *this), scrollBar_(scrollBar) {
     setSingleStep(scrollBar.smallChange());

@@ -7,6 +7,7 @@
 #include "platform/controls/label.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/panel.h"
+#include "platform/controls/radio_button.h"
 #include "platform/controls/scroll_bar.h"
 #include "qt/control_view.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 
 namespace velmora {
@@ -91,6 +93,17 @@ public:
 private:
     void showProperty(ControlProperty property) override;
     CheckBox& checkBox_;
+};
+
+// The control keeps its group exclusive, so Qt's own exclusivity is off and the button shows
+// what the control says after each click.
+class RadioButtonView : public QRadioButton, public ControlView {
+public:
+    RadioButtonView(Application& application, RadioButton& radioButton, QWidget* parent);
+
+private:
+    void showProperty(ControlProperty property) override;
+    RadioButton& radioButton_;
 };
 
 // Each arrow click, trough click, key (arrows, Page Up/Down, Home, End) and each step of a

@@ -1,12 +1,18 @@
 #include "qt/form_window.h"
 
 #include "platform/controls/form.h"
+#include "qt/focus_frame.h"
 #include "qt/view_style.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEventLoop>
+#include <QFile>
+#include <QMimeData>
 #include <QMoveEvent>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 namespace velmora {
@@ -30,6 +36,16 @@ Qt::WindowFlags flagsOfferingNothing(Qt::WindowFlags own) {
     return (own & Qt::WindowType_Mask) | Qt::CustomizeWindowHint;
 }
 
+// The local files among the dragged data, by their full paths; links and other data are not
+// files the program can open.
+std::vector<std::string> droppedFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (data == nullptr) return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    return files;
+}
+
 } // namespace
 
 FormWindow::FormWindow(Application& application, Form& form, QWidget* owner,
@@ -46,7 +62,20 @@ FormWindow::FormWindow(Application& application, Form& form, QWidget* owner,
     setEnabled(form.enabled());
     applyFontAndColours(*this, form, QPalette::WindowText, QPalette::Window);
     buildControlViews(application, form, *this, drawnByWindow);
+    new FocusFrame(*this);
+    setAcceptDrops(form.acceptsDroppedFiles());
     form.setObserver(this);
+}
+
+void FormWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void FormWindow::dropEvent(QDropEvent* event) {
+    std::vector<std::string> files = droppedFiles(event->mimeData());
+    if (files.empty()) return;
+    event->acceptProposedAction();
+    application_.dispatch([this, &files] { form_.userDropFiles(std::move(files)); });
 }
 
 FormWindow::~FormWindow() {

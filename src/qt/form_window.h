@@ -21,6 +21,9 @@ namespace velmora {
 // frame (and a sizeable window's real client size) is reported to the form once the window
 // manager has framed the window; a placement waiting for it then moves the window again.
 //
+// Files dropped on a form that takes drops go to the form by their full paths; the form decides
+// what they mean.
+//
 // A window with an owner is a dialog transient for it, so window managers keep it in front of
 // its owner, minimize and restore the two together and give it the focus when the owner is
 // clicked. While a modal window is up, the top-level window under it offers the window manager
@@ -48,6 +51,8 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include "platform/application/application.h"
 #include "platform/application/application_title.h"
 #include "platform/system/interruption.h"
+#include "platform/system/program_arguments.h"
 #include "qt/layout_font.h"
 #include "qt/program_icon.h"
 #include "qt/program_windows.h"
@@ -61,6 +62,10 @@ int main(int argc, char* argv[]) {
     application.CreateForm(Form1);
     application.CreateForm(Form2);
     application.CreateForm(Form3);
+    // "Open with" and a picture given on the command line: loaded as the wizard first shows.
+    // Qt has taken its own options out of the arguments by now.
+    if (const std::vector<std::string> arguments = programArguments(argc, argv); !arguments.empty())
+        Form2->setStartPicture(arguments.front());
     const ProgramWindows windows(application);
     application.Run();
     return EXIT_SUCCESS;

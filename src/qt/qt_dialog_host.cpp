@@ -60,7 +60,7 @@ struct DialogStart {
 };
 
 DialogStart dialogStart(const FileDialogRequest& request) {
-    DialogStart start{QDir::currentPath(), {}};
+    DialogStart start{request.startFolder.empty() ? QDir::currentPath() : qtPath(request.startFolder), {}};
     const QString initial = qtPath(request.initialDir);
     if (!initial.isEmpty()) {
         const QFileInfo info(initial);

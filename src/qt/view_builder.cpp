@@ -25,6 +25,8 @@ QWidget* makeView(Application& application, Control& control, QWidget& parent) {
     if (auto* panel = dynamic_cast<Panel*>(&control)) return new PanelView(application, *panel, &parent);
     if (auto* checkBox = dynamic_cast<CheckBox*>(&control))
         return new CheckBoxView(application, *checkBox, &parent);
+    if (auto* radioButton = dynamic_cast<RadioButton*>(&control))
+        return new RadioButtonView(application, *radioButton, &parent);
     if (auto* scrollBar = dynamic_cast<ScrollBar*>(&control))
         return new ScrollBarView(application, *scrollBar, &parent);
     if (auto* spinEdit = dynamic_cast<SpinEdit*>(&control))

@@ -4,14 +4,9 @@
 
 namespace velmora::splash {
 
-LogoPositions enteredLogoPage(LogoPositions positions) {
-    ++positions.x;
-    return positions;
-}
-
 LogoPositions positionsWithinScrollBars(std::optional<int> x, std::optional<int> y,
                                         std::optional<int> publisherY) {
-    LogoPositions positions = enteredLogoPage(kFirstRunPositions);
+    LogoPositions positions = kFirstRunPositions;
     if (x) positions.x = std::clamp(*x, std::max(kSimulatorXRange.min, kLeastX), kSimulatorXRange.max);
     if (y) positions.y = std::clamp(*y, kSimulatorYRange.min, kSimulatorYRange.max);
     if (publisherY)

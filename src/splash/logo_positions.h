@@ -28,16 +28,13 @@ inline constexpr ScrollRange kSimulatorYRange{136, 600};
 inline constexpr ScrollRange kPublisherYRange{28, 590};
 inline constexpr int kLeastX = 1;
 
-// A first run's positions, before the logo page is first entered.
-inline constexpr LogoPositions kFirstRunPositions{91, 141, 590};
+// A first run's positions. Earlier versions started X at 91 and moved it one column to the
+// right at every entry into the logo page, so their first run drew it at 92; entering the page
+// now moves nothing, and 92 is where a first run starts.
+inline constexpr LogoPositions kFirstRunPositions{92, 141, 590};
 
-// Each entry into the logo page moves the simulator logo one column to the right: with a first
-// run's settings it is first drawn at X 92.
-[[nodiscard]] LogoPositions enteredLogoPage(LogoPositions positions);
-
-// Where the logos end up when, on a first run's logo page just entered, the user sets each
-// position given (X, then Y, then the publisher's Y); one not given stays where entering the
-// page put it.
+// Where the logos end up when, on a first run's logo page, the user sets each position given
+// (X, then Y, then the publisher's Y); one not given stays at the first run's.
 [[nodiscard]] LogoPositions positionsWithinScrollBars(std::optional<int> x, std::optional<int> y,
                                                       std::optional<int> publisherY);
 

@@ -1,5 +1,6 @@
 #include "win32/control_views.h"
 
+#include "win32/focus_frame.h"
 #include "win32/view_style.h"
 
 #include <algorithm>
@@ -149,6 +150,7 @@ void PanelView::paint(HWND window) {
     const GdiObject<HBRUSH> brush(CreateSolidBrush(win32Colour(panel_.colour())));
     FillRect(dc, &client, brush.get());
     DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
+    drawFocusFrame(window, dc);
     EndPaint(window, &paint);
 }
 
@@ -172,6 +174,28 @@ void CheckBoxView::showProperty(ControlProperty property) {
     if (property == ControlProperty::Caption) setText(window(), checkBox_.caption());
     if (property == ControlProperty::Checked)
         SendMessageW(window(), BM_SETCHECK, checkBox_.checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+RadioButtonView::RadioButtonView(Application& application, RadioButton& radioButton, HWND parent)
+    : ControlView(application, radioButton,
+                  createChildWindow(L"BUTTON", BS_RADIOBUTTON, 0, parent, radioButton)),
+      radioButton_(radioButton) {
+    showAll();
+}
+
+std::optional<LRESULT> RadioButtonView::notification(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        dispatch([this] { radioButton_.userClick(); });
+        SendMessageW(window(), BM_SETCHECK, radioButton_.checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+        return 0;
+    }
+    return ControlView::notification(message, wParam, lParam);
+}
+
+void RadioButtonView::showProperty(ControlProperty property) {
+    if (property == ControlProperty::Caption) setText(window(), radioButton_.caption());
+    if (property == ControlProperty::Checked)
+        SendMessageW(window(), BM_SETCHECK, radioButton_.checked() ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 ScrollBarView::ScrollBarView(Application& application, ScrollBar& scrollBar, HWND parent)

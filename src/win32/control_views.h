@@ -7,6 +7,7 @@
 #include "platform/controls/label.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/panel.h"
+#include "platform/controls/radio_button.h"
 #include "platform/controls/scroll_bar.h"
 #include "win32/bitmap_image.h"
 #include "win32/control_view.h"
@@ -88,6 +89,19 @@ public:
 private:
     void showProperty(ControlProperty property) override;
     CheckBox& checkBox_;
+};
+
+// The control keeps its group exclusive: the button is a plain radio button that checks nothing
+// by itself, and shows what the control says after each click.
+class RadioButtonView : public ControlView {
+public:
+    RadioButtonView(Application& application, RadioButton& radioButton, HWND parent);
+
+    std::optional<LRESULT> notification(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void showProperty(ControlProperty property) override;
+    RadioButton& radioButton_;
 };
 
 // Each arrow click, trough click, key (arrows, Page Up/Down, Home, End: the scroll bar turns them

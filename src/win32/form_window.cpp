@@ -1,11 +1,17 @@
 #include "win32/form_window.h"
 
 #include "platform/controls/form.h"
+#include "platform/system/wide_text_windows.h"
 #include "win32/control_view.h"
 #include "win32/control_views.h"
+#include "win32/focus_frame.h"
 #include "win32/view_style.h"
 
+#include <shellapi.h>
+
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -76,7 +82,20 @@ FormWindow::FormWindow(Application& application, Form& form, HWND owner, const D
     reportFrame();
     views_ = buildControlViews(application, form, window_.get(), drawnByWindow);
     EnableWindow(window_.get(), form.enabled() ? TRUE : FALSE);
+    DragAcceptFiles(window_.get(), form.acceptsDroppedFiles() ? TRUE : FALSE);
     form.setObserver(this);
+}
+
+void FormWindow::takeDroppedFiles(HDROP drop) {
+    std::vector<std::string> files;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT index = 0; index < count; ++index) {
+        std::wstring name(DragQueryFileW(drop, index, nullptr, 0) + 1, L'\0');
+        name.resize(DragQueryFileW(drop, index, name.data(), static_cast<UINT>(name.size())));
+        if (!name.empty()) files.push_back(windows::toUtf8(name));
+    }
+    DragFinish(drop);
+    application_.dispatch([this, &files] { form_.userDropFiles(std::move(files)); });
 }
 
 FormWindow::~FormWindow() {
@@ -231,10 +250,13 @@ bool FormWindow::deliverNextMessage() {
         return false;
     }
     const HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-    if (root != nullptr && GetPropW(root, kFormProperty) != nullptr && IsDialogMessageW(root, &message))
+    if (root != nullptr && GetPropW(root, kFormProperty) != nullptr && IsDialogMessageW(root, &message)) {
+        followFocus();
         return true;
+    }
     TranslateMessage(&message);
     DispatchMessageW(&message);
+    followFocus();
     return true;
 }
 
@@ -243,6 +265,7 @@ void FormWindow::fillBackground(HDC dc) {
     GetClientRect(window_.get(), &client);
     const GdiObject<HBRUSH> brush(CreateSolidBrush(win32Colour(form_.colour())));
     FillRect(dc, &client, brush.get());
+    drawFocusFrame(window_.get(), dc);
 }
 
 LRESULT FormWindow::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -277,6 +300,7 @@ LRESULT FormWindow::handleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         }
         return 0;
     case WM_NEXTDLGCTL: moveFocusInTabOrder(window, wParam, lParam); return 0;
+    case WM_DROPFILES: takeDroppedFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_COMMAND:
         // Enter and Esc, as the dialog keys report them: Enter presses the focused button.
         if (lParam == 0 && LOWORD(wParam) == IDOK) {

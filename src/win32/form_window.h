@@ -6,6 +6,10 @@
 #include "win32/win32_handles.h"
 #include "win32/window_procedure.h"
 
+#include <windows.h>
+
+#include <shellapi.h>
+
 #include <vector>
 
 namespace velmora {
@@ -62,6 +66,8 @@ private:
     void giveBackFocus();
     void enableDisabledWindows();
     void fillBackground(HDC dc);
+    // The files of a drop on the window go to the form by their full paths.
+    void takeDroppedFiles(HDROP drop);
 
     Application& application_;
     Form& form_;

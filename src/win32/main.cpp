@@ -5,6 +5,7 @@
 #include "platform/application/application.h"
 #include "platform/application/application_title.h"
 #include "platform/system/interruption.h"
+#include "platform/system/program_arguments.h"
 #include "platform/system/wide_text_windows.h"
 #include "win32/dpi_awareness.h"
 #include "win32/main_window.h"
@@ -21,6 +22,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         application.CreateForm(Form1);
         application.CreateForm(Form2);
         application.CreateForm(Form3);
+        // "Open with" and a picture given on the command line: loaded as the wizard first shows.
+        if (const std::vector<std::string> arguments = programArguments(0, nullptr); !arguments.empty())
+            Form2->setStartPicture(arguments.front());
         const ProgramWindows windows(application, startMinimized);
         application.Run();
     } catch (const std::exception& error) {

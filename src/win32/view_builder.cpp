@@ -23,6 +23,8 @@ std::unique_ptr<ControlView> makeView(Application& application, Control& control
         return std::make_unique<PanelView>(application, *panel, parent);
     if (auto* checkBox = dynamic_cast<CheckBox*>(&control))
         return std::make_unique<CheckBoxView>(application, *checkBox, parent);
+    if (auto* radioButton = dynamic_cast<RadioButton*>(&control))
+        return std::make_unique<RadioButtonView>(application, *radioButton, parent);
     if (auto* scrollBar = dynamic_cast<ScrollBar*>(&control))
         return std::make_unique<ScrollBarView>(application, *scrollBar, parent);
     if (auto* spinEdit = dynamic_cast<SpinEdit*>(&control))

@@ -34,6 +34,7 @@ struct DialogStart {
 
 DialogStart dialogStart(const FileDialogRequest& request) {
     DialogStart start;
+    start.folder = windowText(request.startFolder);
     const std::wstring initial = windowText(request.initialDir);
     if (!initial.empty()) {
         const DWORD attributes = GetFileAttributesW(initial.c_str());

@@ -30,18 +30,19 @@ void TForm2::ScrollBar4Change(Control&) {
     redrawLogos();
 }
 
-// The canvas starts again from the fitted picture, so earlier logos, the mix and the stamp go.
+void TForm2::redrawLogos() { drawLogosOnto(*Form1->mainpic); }
+
+// The slot starts again from the fitted picture, so earlier logos, the mix and the stamp go.
 // Positions come from the spin edits as they read now, also where they lie outside the scroll
 // bars' ranges.
-void TForm2::redrawLogos() {
-    Image& canvas = *Form1->mainpic;
-    canvas.setPicture(Form1->loadpic->picture());
+void TForm2::drawLogosOnto(Image& slot) {
+    slot.setPicture(Form1->loadpic->picture());
     const Bitmap& simulatorLogo = Form1->mspic->picture().bitmap();
     const Bitmap& publisherLogo = Form1->mslogo->picture().bitmap();
     const splash::LogoPositions at{xfs->value(), yfs->value(), yms->value()};
-    drawOnSlot(canvas, simulatorLogo,
+    drawOnSlot(slot, simulatorLogo,
                [&](Bitmap& onto) { splash::drawSimulatorLogo(onto, simulatorLogo, at); });
-    drawOnSlot(canvas, publisherLogo,
+    drawOnSlot(slot, publisherLogo,
                [&](Bitmap& onto) { splash::drawPublisherLogo(onto, publisherLogo, at); });
 }
 

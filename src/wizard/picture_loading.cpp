@@ -2,9 +2,11 @@
 
 #include "app/main_form.h"
 #include "platform/dialogs/message_dialogs.h"
-#include "splash/canvas_fitting.h"
+#include "platform/system/pictures_folder.h"
 #include "splash/stock_pictures.h"
 #include "wizard/slot_drawing.h"
+
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -27,28 +29,72 @@ void TForm2::loadStockPictures() {
 }
 
 void TForm2::Button7Click(Control&) {
+    showBlankCanvas();
+    OpenDialog1.setStartFolder(paths_.picturesFolder.empty() ? picturesFolder().value_or("")
+                                                             : paths_.picturesFolder);
+    if (!OpenDialog1.Execute()) return;
+    loadChosenPicture(OpenDialog1.fileName());
+}
+
+void TForm2::showBlankCanvas() {
     Image& canvas = *Form1->mainpic;
-    Image& fitted = *Form1->loadpic;
     canvas.setPicture(Form1->empty->picture());
     canvas.picture().setBitmapPixelFormat(PixelFormat::pf24bit);
-    if (!OpenDialog1.Execute()) return;
+}
 
-    Edit1->setText(OpenDialog1.fileName());
-    OpenDialog1.setInitialDir(OpenDialog1.fileName());
+// What follows a choice in the open dialog, on the blank canvas: the name shown and
+// remembered, "Next >" on, the picture read and fitted, and the fitted canvas kept as the
+// fitted picture and as the snapshot.
+void TForm2::loadChosenPicture(const std::string& fileName) {
+    Image& canvas = *Form1->mainpic;
+    Image& fitted = *Form1->loadpic;
+    Edit1->setText(fileName);
+    OpenDialog1.setInitialDir(fileName);
     // "Next >" comes on before the picture is read, so it is on even when reading fails.
     if (!Edit1->text().empty()) Button2->setEnabled(true);
+    oversizedPicture_.reset();
     loadAs24Bit(fitted, Edit1->text());
 
     const Bitmap& picture = fitted.picture().bitmap();
-    if (splash::fitsOnCanvas(picture)) {
+    const bool oversized = !splash::fitsOnCanvas(picture);
+    if (!oversized) {
         drawOnSlot(canvas, picture, [&](Bitmap& onto) { splash::centreOnCanvas(onto, picture); });
+    } else if (const std::optional<splash::Oversize> chosen = oversize()) {
+        drawOnSlot(canvas, picture, [&](Bitmap& onto) { splash::fitOntoCanvas(onto, picture, *chosen); });
     } else if (MessageDlg(application_.dialogs(), "Picture size > 800x600 ! Do you want to stretch it?") ==
                ModalResult::Yes) {
         drawOnSlot(canvas, picture, [&](Bitmap& onto) { splash::stretchOntoCanvas(onto, picture); });
     }
+    if (oversized) oversizedPicture_ = Edit1->text();
     fitted.setPicture(canvas.picture());
     Form1->ablage->setPicture(canvas.picture());
 }
+
+// Fill and fit say what to do without asking; nothing means the question.
+std::optional<splash::Oversize> TForm2::oversize() const {
+    if (oversizeFill->checked()) return splash::Oversize::Fill;
+    if (oversizeFit->checked()) return splash::Oversize::Fit;
+    return std::nullopt;
+}
+
+// A picture larger than the canvas is fitted anew at once, so the canvas shows what the new
+// choice makes of it; one that fits is centred whatever the choice, and stays as it is.
+void TForm2::OversizeClick(Control&) {
+    if (!oversizedPicture_ || CurrentStep != 0) return;
+    showBlankCanvas();
+    loadChosenPicture(*oversizedPicture_);
+}
+
+// The user can drop a picture on any page: as if they had gone back to page 0 and chosen it
+// there, the logos, the mix and the note are made anew from the new picture.
+void TForm2::loadDroppedPicture(const std::string& fileName) {
+    while (CurrentStep > 0) Button6Click(*Button6);
+    showBlankCanvas();
+    OpenDialog1.setFileName(fileName);
+    loadChosenPicture(fileName);
+}
+
+void TForm2::FormDropFiles(Control&) { loadDroppedPicture(droppedFiles().front()); }
 
 void TForm2::Edit1Change(Control&) {
     if (Edit1->text() != ".bmp") Button2->setEnabled(true);

@@ -4,6 +4,8 @@
 #include "app/main_form.h"
 #include "platform/controls/layout_loader.h"
 
+#include <utility>
+
 namespace velmora {
 
 TForm2* Form2 = nullptr;
@@ -21,6 +23,8 @@ HandlerTable wizardHandlers(TForm2& form) {
         {"Button6Click", &TForm2::Button6Click},
         {"Button7Click", &TForm2::Button7Click},
         {"Edit1Change", &TForm2::Edit1Change},
+        {"OversizeClick", &TForm2::OversizeClick},
+        {"FormDropFiles", &TForm2::FormDropFiles},
         {"xfsChange", &TForm2::xfsChange},
         {"yfsChange", &TForm2::yfsChange},
         {"ymsChange", &TForm2::ymsChange},
@@ -58,6 +62,9 @@ TForm2::TForm2(Application& application)
     Button6 = &descendant<Button>("Button6");
     Edit1 = &descendant<Edit>("Edit1");
     Button7 = &descendant<Button>("Button7");
+    oversizeAsk = &descendant<RadioButton>("oversizeAsk");
+    oversizeFill = &descendant<RadioButton>("oversizeFill");
+    oversizeFit = &descendant<RadioButton>("oversizeFit");
     ScrollBar2 = &descendant<ScrollBar>("ScrollBar2");
     xfs = &descendant<SpinEdit>("xfs");
     ScrollBar3 = &descendant<ScrollBar>("ScrollBar3");
@@ -71,9 +78,14 @@ TForm2::TForm2(Application& application)
     Button4 = &descendant<Button>("Button4");
     simfolder = &descendant<Label>("simfolder");
 
-    // Bitmaps stay the first entry, the one the dialog starts with; PNG and JPEG pictures load too.
-    OpenDialog1.setFilter(
-        "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg");
+    // Every picture the program reads first, so a folder of photos does not look empty; then
+    // each kind on its own, then everything.
+    OpenDialog1.setFilter("All pictures (*.bmp;*.png;*.jpg;*.jpeg;*.webp)|*.bmp;*.png;*.jpg;*.jpeg;*.webp"
+                          "|Bitmaps (*.bmp)|*.bmp"
+                          "|PNG pictures (*.png)|*.png"
+                          "|JPEG pictures (*.jpg;*.jpeg)|*.jpg;*.jpeg"
+                          "|WebP pictures (*.webp)|*.webp"
+                          "|All files (*.*)|*");
     SaveDialog1.setFilter("Bitmaps (*.bmp)|*.bmp");
     OpenDialog1.setTitle("Load Picture:");
     SaveDialog1.setTitle("Save SplashScreen:");
@@ -85,6 +97,7 @@ void TForm2::FormShow(Control&) {
     loadStockPictures();
     CurrentStep = 0;
     placeAtDesktopCorner();
+    if (!startPicture_.empty()) loadDroppedPicture(std::exchange(startPicture_, {}));
 }
 
 void TForm2::FormClose(Control&, CloseAction& action) {
@@ -111,14 +124,15 @@ void TForm2::Button2Click(Control&) {
         logopos->setVisible(true);
         loadpic->setVisible(false);
         Button6->setEnabled(true);
-        // The nudge: each entry from page 0 moves the simulator logo one pixel to the right,
-        // and it is this change that draws the logos onto the page.
-        xfs->setValue(xfs->value() + 1);
+        // The logos are drawn where the controls say; nothing moves them but the user.
+        redrawLogos();
     } else if (CurrentStep == 2) {
         signs->setVisible(true);
         logopos->setVisible(false);
         Button6->setEnabled(true);
-        Form1->ablage->setPicture(Form1->mainpic->picture());
+        // Made from the fitted picture rather than copied from the canvas, which may hold an
+        // earlier mix: the opacity is then the one shown, however often the user went back.
+        drawLogosOnto(*Form1->ablage);
     } else if (CurrentStep == 3) {
         // Only the mix can fail here, and it runs before anything of the page switch: undoing
         // the counter keeps page, buttons and counter in agreement with page 2 still on show.
@@ -150,6 +164,8 @@ void TForm2::Button6Click(Control&) {
         signs->setVisible(false);
         savepanel->setVisible(false);
         logopos->setVisible(true);
+        // The page shows the logos at full strength, not the mix or the note of a later page.
+        redrawLogos();
     } else if (CurrentStep == 0) {
         signs->setVisible(false);
         savepanel->setVisible(false);

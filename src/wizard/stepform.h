@@ -5,8 +5,10 @@
 #include "platform/controls/check_box.h"
 #include "platform/controls/edit.h"
 #include "platform/controls/form.h"
+#include "platform/controls/image.h"
 #include "platform/controls/label.h"
 #include "platform/controls/panel.h"
+#include "platform/controls/radio_button.h"
 #include "platform/controls/scroll_bar.h"
 #include "platform/controls/spin_edit.h"
 #include "platform/dialogs/file_dialog.h"
@@ -15,10 +17,12 @@
 #include "platform/system/file_system.h"
 #include "platform/system/simulator_folder.h"
 #include "platform/system/stock_picture_folder.h"
+#include "splash/canvas_fitting.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -29,6 +33,9 @@ struct WizardPaths {
     std::string dataFolder = stockPictureFolder();
     // The settings file; "" means the user's configuration folder.
     std::string settingsFile;
+    // Where the open dialog starts while it remembers no file; "" means the user's pictures
+    // folder.
+    std::string picturesFolder;
     // Finds the simulator's folder, the first save's starting place.
     SimulatorFolderSearch::Finder findSimulatorFolder = [] { return velmora::findSimulatorFolder(); };
 };
@@ -49,9 +56,13 @@ public:
     Button* Button5;  // "?"
     Button* Button6;  // "< Back"
 
-    // Page 0: loading the picture.
+    // Page 0: loading the picture, and what becomes of one larger than the canvas: the
+    // question (whose "Yes" stretches it), fill or fit.
     Edit* Edit1;
     Button* Button7;
+    RadioButton* oversizeAsk;
+    RadioButton* oversizeFill;
+    RadioButton* oversizeFit;
 
     // Page 1: logo positions, each a scroll bar paired with a spin edit.
     ScrollBar* ScrollBar2;
@@ -77,6 +88,10 @@ public:
     void setPaths(WizardPaths paths) { paths_ = std::move(paths); }
     [[nodiscard]] const WizardPaths& paths() const { return paths_; }
 
+    // A picture to load as the wizard first shows (the program's first argument), as if it had
+    // been chosen in the open dialog.
+    void setStartPicture(std::string fileName) { startPicture_ = std::move(fileName); }
+
     void FormShow(Control& sender);
     void FormClose(Control& sender, CloseAction& action);
     void Button1Click(Control& sender);
@@ -86,6 +101,9 @@ public:
 
     void Button7Click(Control& sender);
     void Edit1Change(Control& sender);
+    void OversizeClick(Control& sender);
+    // A file dropped on the wizard: back to page 0, then loaded as if chosen in the open dialog.
+    void FormDropFiles(Control& sender);
 
     void xfsChange(Control& sender);
     void yfsChange(Control& sender);
@@ -101,10 +119,17 @@ public:
 
 private:
     void readSettings();
+    void setOversizeChoice(std::string_view word);
+    [[nodiscard]] std::string_view oversizeChoice() const;
     void writeSettings();
     [[nodiscard]] bool settingsWrittenOrGivenUp();
     void loadStockPictures();
     void placeAtDesktopCorner();
+    void showBlankCanvas();
+    void loadChosenPicture(const std::string& fileName);
+    void loadDroppedPicture(const std::string& fileName);
+    [[nodiscard]] std::optional<splash::Oversize> oversize() const;
+    void drawLogosOnto(Image& slot);
     void redrawLogos();
     void stampCopyrightNote();
     [[nodiscard]] std::string settingsFile() const;
@@ -116,6 +141,10 @@ private:
     Application& application_;
     WizardPaths paths_;
     bool settingsWriteFailed_ = false;
+    std::string startPicture_;
+    // The file of the fitted picture while it is larger than the canvas, so a change of the
+    // oversize choice fits it anew.
+    std::optional<std::string> oversizedPicture_;
     std::optional<SimulatorFolderSearch> simulatorFolderSearch_;
 };
 

@@ -13,7 +13,32 @@ namespace {
 
 constexpr std::string_view kSection = "settings";
 
+// What becomes of a picture larger than the canvas, as the key "oversize" keeps it.
+struct OversizeChoice {
+    std::string_view word;
+    RadioButton* TForm2::*button;
+};
+constexpr OversizeChoice kOversizeChoices[] = {
+    {"ask", &TForm2::oversizeAsk},
+    {"fill", &TForm2::oversizeFill},
+    {"fit", &TForm2::oversizeFit},
+};
+
 } // namespace
+
+// Anything but a known word asks, as a first run does.
+void TForm2::setOversizeChoice(std::string_view word) {
+    RadioButton* TForm2::*button = &TForm2::oversizeAsk;
+    for (const OversizeChoice& choice : kOversizeChoices)
+        if (choice.word == word) button = choice.button;
+    (this->*button)->setChecked(true);
+}
+
+std::string_view TForm2::oversizeChoice() const {
+    for (const OversizeChoice& choice : kOversizeChoices)
+        if ((this->*choice.button)->checked()) return choice.word;
+    return kOversizeChoices[0].word;
+}
 
 std::string TForm2::settingsFile() const {
     return paths_.settingsFile.empty() ? settingsFilePath(processEnvironment) : paths_.settingsFile;
@@ -29,6 +54,7 @@ void TForm2::readSettings() {
     xfs->setValue(settings.ReadInteger(kSection, "xfs", splash::kFirstRunPositions.x));
     yfs->setValue(settings.ReadInteger(kSection, "yfs", splash::kFirstRunPositions.y));
     yms->setValue(settings.ReadInteger(kSection, "yms", splash::kFirstRunPositions.publisherY));
+    setOversizeChoice(settings.ReadString(kSection, "oversize", "ask"));
 }
 
 // Every key is written at every close, changed or not, in one rewrite of the file, so that two
@@ -42,6 +68,7 @@ void TForm2::writeSettings() {
         {"xfs", std::to_string(xfs->value())},
         {"yfs", std::to_string(yfs->value())},
         {"yms", std::to_string(yms->value())},
+        {"oversize", oversizeChoice()},
     };
     IniFile(settingsFile(), std::string(kSettingsFileName)).WriteEntries(kSection, settings);
 }

@@ -38,7 +38,7 @@ TEST_F(MainFormTest, RunShowsTheMainWindowAndItsActivationShowsTheWizardOnTheBla
 TEST_F(MainFormTest, MissingBlankStockPictureLeavesAWhiteCanvasOfTheMaximizedClientArea) {
     std::filesystem::remove(dataFolder() + "/empty_pic.bmp");
     std::filesystem::create_directories(std::filesystem::path(settingsFile()).parent_path());
-    writeFileBytes(settingsFile(), "[settings]\r\nxfs=92\r\n");
+    writeFileBytes(settingsFile(), "[settings]\r\nxfs=93\r\n");
     createWindows();
     Form1->setClientSize(1280, 1005);
 

@@ -20,6 +20,12 @@ struct ComposeCase {
     int publisherY = 0;
     int opacity = 30;
     bool stamp = true;
+    // The page 0 choice for a picture larger than the canvas ("oversizeAsk", "oversizeFill",
+    // "oversizeFit"); with one, the picture is a 16:9 photo of 1920 x 1080 and the question,
+    // if asked, is answered Yes.
+    const char* oversize = nullptr;
+    // From page 2 on: T "Test", B "< Back", N "Next >", ending on page 3.
+    const char* steps = "N";
 };
 
 class ComposeTest : public WizardTest, public ::testing::WithParamInterface<ComposeCase> {
@@ -27,8 +33,12 @@ protected:
     // The splash screen the wizard saves with the stock pictures of the repository.
     std::string savedByTheWizard(const ComposeCase& c, const std::string& picture) {
         createWindows();
-        Form2->setPaths({kStockPictures, settingsFile()});
+        Form2->setPaths({kStockPictures, settingsFile(), {}, noSimulatorFolder});
         application->Run();
+        if (c.oversize != nullptr) {
+            Form2->descendant<RadioButton>(c.oversize).userClick();
+            if (std::string_view(c.oversize) == "oversizeAsk") dialogs.queueAnswer(ModalResult::Yes);
+        }
         load(picture);
         next();
         if (c.x != 0) Form2->xfs->setValue(c.x);
@@ -37,7 +47,12 @@ protected:
         next();
         Form2->ScrollBar1->setPosition(c.opacity);
         if (!c.stamp) Form2->CheckBox1->userToggle();
-        next();
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            if (*step == 'T') application->dispatch([] { Form2->Button3->userClick(); });
+            if (*step == 'B') back();
+            if (*step == 'N') next();
+        }
+        EXPECT_EQ(CurrentStep, 3);
         dialogs.queueSave(folder.file("wizard.bmp"));
         application->dispatch([] { Form2->Button4->userClick(); });
         EXPECT_TRUE(dialogs.errors().empty());
@@ -47,7 +62,11 @@ protected:
 
 TEST_P(ComposeTest, WritesTheFileTheWizardSaves) {
     const ComposeCase& c = GetParam();
-    const std::string picture = std::string(VELMORA_TEST_DATA_DIR) + "/bmpsuite/g/rgb24.bmp";
+    std::string picture = std::string(VELMORA_TEST_DATA_DIR) + "/bmpsuite/g/rgb24.bmp";
+    if (c.oversize != nullptr) {
+        picture = folder.file("photo-16x9.bmp");
+        writeBmpFile(picture, patternBitmap(1920, 1080));
+    }
     std::vector<std::string> arguments{"compose", picture, folder.file("cli.bmp"), "--data", kStockPictures};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
 
@@ -60,11 +79,37 @@ TEST_P(ComposeTest, WritesTheFileTheWizardSaves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ComposeTest,
-    ::testing::Values(ComposeCase{"Defaults", {}},
-                      ComposeCase{"Positions", {"--x", "10", "--y", "300", "--ms-y", "100"}, 10, 300, 100},
-                      ComposeCase{
-                          "FullOpacityWithoutStamp", {"--opacity", "100", "--no-stamp"}, 0, 0, 0, 100, false},
-                      ComposeCase{"NoOpacity", {"--opacity=0"}, 0, 0, 0, 0}),
+    ::testing::Values(
+        ComposeCase{"Defaults", {}},
+        ComposeCase{"Positions", {"--x", "10", "--y", "300", "--ms-y", "100"}, 10, 300, 100},
+        ComposeCase{"FullOpacityWithoutStamp", {"--opacity", "100", "--no-stamp"}, 0, 0, 0, 100, false},
+        ComposeCase{"NoOpacity", {"--opacity=0"}, 0, 0, 0, 0},
+        // What the wizard makes of a 16:9 photo by each page 0 choice; "Yes" to the
+        // question stretches it as the program always did.
+        ComposeCase{"WidePhotoFilled", {"--fit", "fill"}, 0, 0, 0, 30, true, "oversizeFill"},
+        ComposeCase{"WidePhotoFitted", {"--fit", "fit"}, 0, 0, 0, 30, true, "oversizeFit"},
+        ComposeCase{"WidePhotoAskedAndStretched", {"--stretch"}, 0, 0, 0, 30, true, "oversizeAsk"},
+        // However the user goes back and forth after "Test", the file is made at
+        // the settings shown, the logos faded once.
+        ComposeCase{"TestBackAndNext", {}, 0, 0, 0, 30, true, nullptr, "TBNTBBNNN"},
+        ComposeCase{"BackFromPageThreeAndForward",
+                    {"--x", "150", "--opacity", "70"},
+                    150,
+                    0,
+                    0,
+                    70,
+                    true,
+                    nullptr,
+                    "NBBNNBN"},
+        ComposeCase{"FilledThenBackAndNext",
+                    {"--fit", "fit", "--opacity", "55", "--no-stamp"},
+                    0,
+                    0,
+                    0,
+                    55,
+                    false,
+                    "oversizeFit",
+                    "TBNTBBNNN"}),
     [](const auto& info) { return std::string(info.param.description); });
 
 // A PNG or JPEG picture makes the splash screen that a BMP of its decoded pixels makes.

@@ -2,12 +2,12 @@
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
 #include "platform/graphics/picture.h"
+#include "platform/program_version.h"
+#include "platform/system/file_system.h"
 #include "support/bmp_file_builder.h"
 #include "support/case_names.h"
 #include "support/temporary_folder.h"
 #include "support/test_pictures.h"
-#include "platform/program_version.h"
-#include "platform/system/file_system.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -96,7 +96,8 @@ TEST_F(ConvertCommand, HelpSaysWhereTheStockPicturesAreLookedFor) {
     std::getline(lines, second);
     EXPECT_EQ(first, "  " + joinPath(".", "VMR-data"));
     // The program's folder as the system names it (under Wine a drive letter stands before it).
-    const std::string programFolder = std::filesystem::path(VELMORA_CLI_PATH).parent_path().filename().string();
+    const std::string programFolder =
+        std::filesystem::path(VELMORA_CLI_PATH).parent_path().filename().string();
     EXPECT_TRUE(second.ends_with(joinPath(programFolder, "VMR-data"))) << second;
     EXPECT_NE(run.out.find("(here: "), std::string::npos) << run.out;
 }

@@ -17,42 +17,20 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd -P)
 # shellcheck source=scripts/lib/wizard-session.sh
 source "$root/scripts/lib/wizard-session.sh"
+# shellcheck source=scripts/lib/wine-session.sh
+source "$root/scripts/lib/wine-session.sh"
 expect_arguments 2 3 "VELMORA_EXE VELMORA_CLI_EXE [LINUX_VELMORA_CLI]" "$@"
 skip_unless_installed wine wineserver winepath Xvfb openbox xdotool
 velmora=$(realpath "$1")
 velmora_cli=$(realpath "$2")
 linux_cli=${3:+$(realpath "$3")}
 
-# Ends velmora.exe if it still runs, and every other program of this prefix with it.
-end_velmora() {
-  wineserver -k 2>/dev/null || true
-  if [ -n "$velmora_pid" ]; then wait "$velmora_pid" 2>/dev/null || true; fi
-}
 open_work_folder
-
-# The Windows path of a Linux file: Wine's drive Z: is the Linux root.
-windows_path() {
-  printf 'Z:%s' "${1//\//\\}"
-}
 
 start_virtual_desktop 1280x1024 "$work"
 
-export WINEDEBUG=-all WINEARCH=win64
-# Wine's first start would offer to install Mono and Gecko; the program needs neither.
-export WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX=${VELMORA_WINE_PREFIX:-$work/prefix}
-mkdir -p "$WINEPREFIX"
-wineserver -p
-wine wineboot --init >/dev/null 2>&1
-# Debian's Wine does not look into fonts-wine's folder by itself; the layouts' "MS Sans Serif"
-# and the boxes' Tahoma are found once the prefix's font folder holds them.
-fonts="$WINEPREFIX/drive_c/windows/Fonts"
-if [ -d /usr/share/wine/fonts ]; then
-  ln -sf /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$fonts/" 2>/dev/null || true
-fi
-appdata=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")
-settings="$appdata/Velmora/KTLW-VMR.cfg"
-rm -f "$settings"
+start_wine_prefix
+settings=$wine_settings
 
 if [ -n "${VELMORA_WINDOW_TESTS:-}" ]; then
   wine "$VELMORA_WINDOW_TESTS" --gtest_brief=1

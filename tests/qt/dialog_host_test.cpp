@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace velmora::testing {
@@ -250,7 +252,7 @@ TEST_F(FileDialogTest, OpenDialogStartsAtTheStoredFileAndPreviewsItWithOurReader
         larger = previewOf(dialog).largerButton().isEnabled();
         type(dialog, preselected);
     });
-    const auto chosen = host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", picture(), ""});
+    const auto chosen = host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", picture(), "", ""});
     EXPECT_EQ(chosen, picture());
     EXPECT_EQ(title, QStringLiteral("Load Picture:"));
     EXPECT_EQ(filter, QStringLiteral("Bitmaps (*.bmp)"));
@@ -296,7 +298,7 @@ TEST_F(FileDialogTest, OpenDialogOffersBitmapsFirstThenAllPictures) {
         patternsOfAllPictures = files->nameFilters();
         dialog.reject();
     });
-    static_cast<void>(host.openPicture({"Load Picture:", filter, picture(), ""}));
+    static_cast<void>(host.openPicture({"Load Picture:", filter, picture(), "", ""}));
     EXPECT_EQ(shown, (QStringList{"Bitmaps (*.bmp)", "All pictures (*.bmp;*.png;*.jpg;*.jpeg)"}));
     EXPECT_EQ(patternsAtStart, QStringList{"*.bmp"});
     EXPECT_EQ(patternsOfAllPictures, (QStringList{"*.bmp", "*.png", "*.jpg", "*.jpeg"}));
@@ -315,19 +317,40 @@ TEST_F(FileDialogTest, PreviewShowsPngAndJpegPictures) {
 TEST_F(FileDialogTest, OpenDialogTakesATypedNameOfAFileThatDoesNotExist) {
     whenShown<QFileDialog>([&](QFileDialog& dialog) { type(dialog, QStringLiteral("missing.bmp")); });
     const auto chosen =
-        host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", folder.path().string(), ""});
+        host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", folder.path().string(), "", ""});
     EXPECT_EQ(chosen, folder.file("missing.bmp"));
+}
+
+TEST_F(FileDialogTest, OpenDialogRememberingNoFileStartsInTheStartFolder) {
+    std::filesystem::create_directories(folder.file("Pictures"));
+    QString shownFolder;
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        shownFolder = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    static_cast<void>(
+        host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", "", "", folder.file("Pictures")}));
+    EXPECT_EQ(shownFolder, QString::fromStdString(folder.file("Pictures")));
+
+    // A remembered file's folder comes first.
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        shownFolder = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    static_cast<void>(
+        host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", picture(), "", folder.file("Pictures")}));
+    EXPECT_EQ(shownFolder, QFileInfo(QString::fromStdString(picture())).absolutePath());
 }
 
 TEST_F(FileDialogTest, SaveDialogReplacesAnExistingFileWithoutAsking) {
     whenShown<QFileDialog>([&](QFileDialog& dialog) { type(dialog, QString::fromStdString(picture())); });
-    const auto chosen = host.savePicture({"Save SplashScreen:", "Bitmaps (*.bmp)|*.bmp", "", ""});
+    const auto chosen = host.savePicture({"Save SplashScreen:", "Bitmaps (*.bmp)|*.bmp", "", "", ""});
     EXPECT_EQ(chosen, picture());
 }
 
 TEST_F(FileDialogTest, CancelledDialogChoosesNothing) {
     whenShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
-    EXPECT_FALSE(host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", "", ""}));
+    EXPECT_FALSE(host.openPicture({"Load Picture:", "Bitmaps (*.bmp)|*.bmp", "", "", ""}));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/controls/form.h"
 #include "platform/platform_error.h"
 #include "qt/form_window.h"
+#include "qt/main_window.h"
 #include "qt/qt_fixture.h"
 #include "qt/qt_printers.h"
 #include "support/headless_application.h"
@@ -9,10 +10,14 @@
 #include "wizard/stepform.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMoveEvent>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <string>
@@ -108,7 +113,8 @@ TEST(WizardWindowTest, OpensAtTheDesktopsBottomRightCornerBeforeItIsDrawn) {
     Application application("Velmora", dialogs, desktop, loop);
     application.CreateForm(Form1);
     application.CreateForm(Form2);
-    Form2->setPaths({std::string(VELMORA_SOURCE_DIR) + "/VMR-data", folder.file("KTLW-VMR.cfg")});
+    Form2->setPaths({std::string(VELMORA_SOURCE_DIR) + "/VMR-data", folder.file("KTLW-VMR.cfg"),
+                     folder.path().string(), noSimulatorFolder});
     FormWindow wizard(application, *Form2, nullptr);
 
     QPoint placeWhenShown;
@@ -137,6 +143,48 @@ TEST(WizardWindowTest, OpensAtTheDesktopsBottomRightCornerBeforeItIsDrawn) {
     EXPECT_NE(outer, wizard.geometry());
     EXPECT_EQ(outer.right() + 1, 1024);
     EXPECT_EQ(outer.bottom() + 1, 768 - 32);
+}
+
+// A drop is delivered as the desktop delivers it: a drag entering the window, then the drop.
+bool dropOn(QWidget& window, QMimeData& data) {
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    return drop.isAccepted();
+}
+
+TEST(WizardWindowTest, DroppedFileGoesToTheWizardAsIfChosenInTheOpenDialog) {
+    TemporaryFolder folder;
+    ScriptedDialogHost dialogs;
+    FixedDesktop desktop(1024, 768);
+    QtEventLoop loop;
+    Application application("Velmora", dialogs, desktop, loop);
+    application.CreateForm(Form1);
+    application.CreateForm(Form2);
+    Form2->setPaths({std::string(VELMORA_SOURCE_DIR) + "/VMR-data", folder.file("KTLW-VMR.cfg"),
+                     folder.path().string(), noSimulatorFolder});
+    MainWindow mainWindow(application, *Form1, *Form1->mainpic, *Form1->SRGradient1);
+    FormWindow wizard(application, *Form2, &mainWindow);
+    Form2->Show();
+    EXPECT_TRUE(wizard.acceptDrops());
+    EXPECT_FALSE(mainWindow.acceptDrops());
+
+    QMimeData text;
+    text.setText(QStringLiteral("not a file"));
+    EXPECT_FALSE(dropOn(wizard, text));
+    EXPECT_EQ(Form2->Edit1->text(), "");
+
+    const std::string picture = std::string(VELMORA_TEST_DATA_DIR) + "/bmpsuite/g/rgb24.bmp";
+    QMimeData files;
+    files.setUrls({QUrl(QStringLiteral("https://example.org/x.bmp")),
+                   QUrl::fromLocalFile(QString::fromStdString(picture))});
+    EXPECT_TRUE(dropOn(wizard, files));
+    EXPECT_EQ(Form2->Edit1->text(), picture);
+    EXPECT_TRUE(Form2->Button2->enabled());
+    EXPECT_TRUE(dialogs.openRequests().empty());
+    EXPECT_TRUE(dialogs.errors().empty());
 }
 
 constexpr std::string_view kMainLayout = R"(

@@ -5,6 +5,9 @@
 
 #include "platform/application/desktop.h"
 #include "platform/application/event_loop.h"
+#include "platform/system/simulator_folder.h"
+
+#include <optional>
 
 namespace velmora {
 
@@ -27,5 +30,9 @@ public:
     void runMain() override {}
     void quit() override {}
 };
+
+// The simulator's folder as found on a machine without the simulator, so that no test or
+// benchmark searches the machine it runs on.
+inline std::optional<SimulatorFolder> noSimulatorFolder() { return std::nullopt; }
 
 } // namespace velmora

@@ -5,9 +5,14 @@
 #include "platform/platform_error.h"
 #include "win32_fixture.h"
 
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velmora::testing {
 namespace {
@@ -119,9 +124,72 @@ TEST_F(FormWindowTest, FormsNewPlaceMovesTheWindowAndAMoveByTheUserGoesBackIntoT
     EXPECT_EQ(form->top(), 80);
 }
 
+constexpr std::string_view kDropLayout = R"(
+TTestForm Form7 {
+    caption "Drop here"
+    at 40 30
+    client 200 100
+    onDropFiles FormDropFiles
+}
+)";
+
+// A drop as the shell delivers it: a DROPFILES block followed by the wide names, each ended by a
+// NUL and the list by one more.
+HGLOBAL shellDrop(const std::vector<std::wstring>& files) {
+    std::wstring names;
+    for (const std::wstring& file : files) names += file + L'\0';
+    names += L'\0';
+    const SIZE_T size = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GHND, size);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), names.data(),
+                names.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    return memory;
+}
+
+TEST_F(FormWindowTest, OnlyAFormWithADropHandlerTakesDroppedFilesAndGetsThemByTheirFullNames) {
+    EXPECT_EQ(GetWindowLongW(box(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+
+    std::vector<std::vector<std::string>> drops;
+    HandlerTable handlers;
+    std::unique_ptr<LayoutForm> dropForm;
+    handlers.add("FormDropFiles", [&](Control&) { drops.push_back(dropForm->droppedFiles()); });
+    dropForm = std::make_unique<LayoutForm>(kDropLayout, handlers);
+    dropForm->setHost(&application);
+    const FormWindow dropWindow(application, *dropForm, nullptr);
+    EXPECT_NE(GetWindowLongW(dropWindow.window(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+
+    SendMessageW(dropWindow.window(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(shellDrop({L"C:\\Pictures\\\u65e5\u672c.jpg", L"D:\\b.png"})), 0);
+    EXPECT_EQ(drops, (std::vector<std::vector<std::string>>{
+                         {"C:\\Pictures\\\xe6\x97\xa5\xe6\x9c\xac.jpg", "D:\\b.png"}}));
+}
+
 TEST_F(FormWindowTest, ShownFirstGivesTheFocusToTheFirstControlInTabOrder) {
     form->Show();
     EXPECT_EQ(GetFocus(), windowOf(form->descendant<Memo>("Memo1")));
+}
+
+// The frame lies just outside the focused control, in the space its parent paints: two pixels
+// at 96 DPI left of the button at (8, 8).
+TEST_F(FormWindowTest, FocusedControlGetsAHighlightFrameThatFollowsTheFocus) {
+    form->Show();
+    const auto frameColourLeftOfTheButton = [this] {
+        UpdateWindow(box());
+        const HDC dc = GetDC(box());
+        const COLORREF colour = GetPixel(dc, 7, 20);
+        ReleaseDC(box(), dc);
+        return colour;
+    };
+    pressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), windowOf(form->descendant<Button>("Button1")));
+    EXPECT_EQ(frameColourLeftOfTheButton(), GetSysColor(COLOR_HIGHLIGHT));
+    pressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), windowOf(form->descendant<Memo>("Memo1")));
+    EXPECT_NE(frameColourLeftOfTheButton(), GetSysColor(COLOR_HIGHLIGHT));
 }
 
 TEST_F(FormWindowTest, TabMovesOnFromTheMemoAndEnterPressesTheFocusedButton) {

@@ -101,7 +101,7 @@ protected:
     std::map<const Control*, int> changeEvents;
 };
 
-TEST_F(LogoPlacementTest, EnteringThePageDrawsBothLogosAtTheNudgedDefaults) {
+TEST_F(LogoPlacementTest, EnteringThePageDrawsBothLogosAtTheFirstRunPlaces) {
     goToLogoPage();
     EXPECT_EQ(Form2->xfs->value(), 92);
     expectSimulatorLogoAt(92, 141);
@@ -112,7 +112,7 @@ TEST_F(LogoPlacementTest, EnteringThePageDrawsBothLogosAtTheNudgedDefaults) {
     EXPECT_EQ(slotBitmap(*Form1->loadpic).colourAt(94, 133), fittedPixel(94, 133));
 }
 
-TEST_F(LogoPlacementTest, EachEntryFromPageZeroMovesTheLogoOnePixel) {
+TEST_F(LogoPlacementTest, EachEntryFromPageZeroDrawsTheLogosWithoutMovingThem) {
     startWithPicture();
     watchPositionControls();
     next();
@@ -120,10 +120,12 @@ TEST_F(LogoPlacementTest, EachEntryFromPageZeroMovesTheLogoOnePixel) {
     next();
     back();
     next();
-    EXPECT_EQ(Form2->xfs->value(), 94);
-    EXPECT_EQ(Form2->ScrollBar2->position(), 94);
-    EXPECT_EQ(changes.redraws, (std::vector<Redraw>{{92, 141, 590}, {93, 141, 590}, {94, 141, 590}}));
-    expectSimulatorLogoAt(94, 141);
+    EXPECT_EQ(Form2->xfs->value(), 92);
+    EXPECT_EQ(Form2->ScrollBar2->position(), 92);
+    EXPECT_EQ(events(*Form2->xfs), 0);
+    EXPECT_EQ(events(*Form2->ScrollBar2), 0);
+    EXPECT_EQ(changes.redraws, (std::vector<Redraw>{{92, 141, 590}, {92, 141, 590}, {92, 141, 590}}));
+    expectSimulatorLogoAt(92, 141);
 }
 
 TEST_F(LogoPlacementTest, LeftEndOfTheXScrollBarDrawsAtOne) {
@@ -246,18 +248,20 @@ TEST_F(LogoPlacementTest, PastedValueAboveTheRangeIsClampedWhenLeavingTheField) 
     EXPECT_EQ(changes.count, 0);
 }
 
-TEST_F(LogoPlacementTest, AtTheRightEndEnteringThePageDrawsNothing) {
+// A value beyond the scroll bar's end, stepped there with the spin edit's arrows, is where the
+// page draws the logo when it is entered again.
+TEST_F(LogoPlacementTest, BeyondTheScrollBarsEndEnteringThePageDrawsAtTheSpinEditsValue) {
     start();
     Form2->xfs->setValue(189);
+    Form2->xfs->setText("300");
     load(userPicture);
     watchPositionControls();
     next();
-    EXPECT_EQ(Form2->xfs->text(), "190");
+    EXPECT_EQ(Form2->xfs->text(), "300");
     EXPECT_EQ(Form2->ScrollBar2->position(), 189);
-    EXPECT_EQ(events(*Form2->xfs), 1);
-    EXPECT_EQ(events(*Form2->ScrollBar2), 0);
-    EXPECT_TRUE(changes.redraws.empty());
-    EXPECT_EQ(slotBitmap(*Form1->mainpic), slotBitmap(*Form1->loadpic));
+    EXPECT_EQ(events(*Form2->xfs), 0);
+    EXPECT_EQ(changes.redraws, (std::vector<Redraw>{{300, 141, 590}}));
+    expectSimulatorLogoAt(300, 141);
 }
 
 TEST_F(LogoPlacementTest, SpinEditBelowTheScrollBarsRangeDrawsPartlyAboveTheCanvasOnTheNextRedraw) {

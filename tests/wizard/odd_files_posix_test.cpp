@@ -23,7 +23,7 @@ TEST_F(OddFilesTest, FifoAsSettingsFileStartsAtTheDefaults) {
         },
         10);
 
-    EXPECT_EQ(outcome, "xfs 91, opacity 30, errors 0");
+    EXPECT_EQ(outcome, "xfs 92, opacity 30, errors 0");
 }
 
 TEST_F(OddFilesTest, FifoChosenAsThePictureCannotBeOpened) {

@@ -87,11 +87,16 @@ TEST_F(PictureLoadingTest, CancelledDialogShowsTheBlankCanvasAndKeepsTheEarlierP
     EXPECT_TRUE(Form2->Button2->enabled());
 }
 
-TEST_F(PictureLoadingTest, DialogStartsAtTheLastChosenFile) {
+TEST_F(PictureLoadingTest, DialogListsAllPicturesFirstAndStartsAtTheLastChosenFile) {
     startWithPicture();
     EXPECT_EQ(dialogs.openRequests()[0].title, "Load Picture:");
     EXPECT_EQ(dialogs.openRequests()[0].filter,
-              "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg");
+              "All pictures (*.bmp;*.png;*.jpg;*.jpeg;*.webp)|*.bmp;*.png;*.jpg;*.jpeg;*.webp"
+              "|Bitmaps (*.bmp)|*.bmp|PNG pictures (*.png)|*.png|JPEG pictures (*.jpg;*.jpeg)|*.jpg;*.jpeg"
+              "|WebP pictures (*.webp)|*.webp|All files (*.*)|*");
+    // With no file remembered yet, the dialog opens in the user's pictures folder.
+    EXPECT_EQ(dialogs.openRequests()[0].initialDir, "");
+    EXPECT_EQ(dialogs.openRequests()[0].startFolder, picturesFolder());
     EXPECT_EQ(Form2->OpenDialog1.initialDir(), userPicture);
     load(userPicture);
     EXPECT_EQ(dialogs.openRequests()[1].initialDir, userPicture);

@@ -18,8 +18,8 @@ protected:
     // As goToSavePage, on a machine where the simulator is installed in installation.
     void goToSavePageWithSimulatorIn(const std::string& installation) {
         createWindows();
-        Form2->setPaths(
-            {dataFolder(), settingsFile(), [installation] { return simulatorFolderIn(installation); }});
+        Form2->setPaths({dataFolder(), settingsFile(), picturesFolder(),
+                         [installation] { return simulatorFolderIn(installation); }});
         application->Run();
         load(userPicture);
         next();

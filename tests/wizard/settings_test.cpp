@@ -24,30 +24,66 @@ protected:
     }
 };
 
-TEST_F(WizardSettingsTest, FirstRunStartsAtTheDefaultsAndWritesSevenLines) {
+TEST_F(WizardSettingsTest, FirstRunStartsAtTheDefaultsAndWritesTheSixKeysAndTheOversizeChoice) {
     start();
     EXPECT_EQ(Form2->OpenDialog1.initialDir(), "");
     EXPECT_EQ(Form2->ScrollBar1->position(), 30);
-    EXPECT_EQ(Form2->xfs->value(), 91);
+    EXPECT_EQ(Form2->xfs->value(), 92);
     EXPECT_EQ(Form2->yfs->value(), 141);
     EXPECT_EQ(Form2->yms->value(), 590);
+    EXPECT_TRUE(Form2->oversizeAsk->checked());
     closeWizard();
     EXPECT_EQ(readFileBytes(settingsFile()),
-              "[settings]\r\nloaddir=\r\nsavedir=\r\ntransparency=30\r\nxfs=91\r\nyfs=141\r\nyms=590\r\n");
+              "[settings]\r\nloaddir=\r\nsavedir=\r\ntransparency=30\r\nxfs=92\r\n"
+              "yfs=141\r\nyms=590\r\noversize=ask\r\n");
 }
 
-TEST_F(WizardSettingsTest, ARunThatReachedPageOneStoresTheNudgeAndTheChosenFile) {
-    startWithPicture();
-    next();
-    closeWizard();
-    EXPECT_EQ(readFileBytes(settingsFile()),
-              "[settings]\r\nloaddir=" + userPicture +
-                  "\r\nsavedir=\r\ntransparency=30\r\nxfs=92\r\nyfs=141\r\nyms=590\r\n");
-    application.reset();
+// Entering page 1 once moved the logo one pixel on each entry, and every run stored the moved
+// place: X now stays where it is over any number of passes and runs.
+TEST_F(WizardSettingsTest, PassesThroughPageOneAndRunsLeaveXWhereItWas) {
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        start();
+        load(userPicture);
+        for (int pass = 0; pass < 3; ++pass) {
+            next();
+            back();
+        }
+        closeWizard();
+        EXPECT_EQ(readFileBytes(settingsFile()),
+                  "[settings]\r\nloaddir=" + userPicture +
+                      "\r\nsavedir=\r\ntransparency=30\r\nxfs=92\r\nyfs=141\r\nyms=590\r\noversize=ask\r\n");
+        application.reset();
+    }
     start();
     EXPECT_EQ(Form2->xfs->value(), 92);
     EXPECT_EQ(Form2->OpenDialog1.initialDir(), userPicture);
 }
+
+struct OversizeCase {
+    const char* stored;
+    const char* checked;
+    const char* written;
+};
+
+class StoredOversizeTest : public WizardSettingsTest, public ::testing::WithParamInterface<OversizeCase> {};
+
+TEST_P(StoredOversizeTest, ChoiceIsReadIntoItsButtonAndWrittenBack) {
+    const OversizeCase& c = GetParam();
+    storeSettings(std::string("oversize=") + c.stored + "\r\n");
+    start();
+    EXPECT_TRUE(Form2->descendant<RadioButton>(c.checked).checked());
+    closeWizard();
+    EXPECT_NE(readFileBytes(settingsFile()).find(std::string("\r\noversize=") + c.written + "\r\n"),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, StoredOversizeTest,
+    ::testing::Values(OversizeCase{"ask", "oversizeAsk", "ask"}, OversizeCase{"fill", "oversizeFill", "fill"},
+                      OversizeCase{"fit", "oversizeFit", "fit"},
+                      OversizeCase{"stretch", "oversizeAsk", "ask"}, OversizeCase{"", "oversizeAsk", "ask"}),
+    [](const auto& info) { return caseNameFor(std::string("oversize_") + info.param.stored); });
 
 struct StoredValueCase {
     const char* line;
@@ -71,18 +107,18 @@ TEST_P(StoredValueTest, ControlsBringStoredValuesIntoTheirRanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredValueTest,
-                         ::testing::Values(StoredValueCase{"transparency=150", 100, 91, 141, 590},
-                                           StoredValueCase{"transparency=-5", 0, 91, 141, 590},
-                                           StoredValueCase{"xfs=abc", 30, 91, 141, 590},
-                                           StoredValueCase{"xfs=12x", 30, 91, 141, 590},
-                                           StoredValueCase{"xfs=", 30, 91, 141, 590},
+                         ::testing::Values(StoredValueCase{"transparency=150", 100, 92, 141, 590},
+                                           StoredValueCase{"transparency=-5", 0, 92, 141, 590},
+                                           StoredValueCase{"xfs=abc", 30, 92, 141, 590},
+                                           StoredValueCase{"xfs=12x", 30, 92, 141, 590},
+                                           StoredValueCase{"xfs=", 30, 92, 141, 590},
                                            StoredValueCase{"xfs=$40", 30, 64, 141, 590},
                                            StoredValueCase{"xfs=0x40", 30, 64, 141, 590},
                                            StoredValueCase{"XFS = x40 ", 30, 64, 141, 590},
                                            StoredValueCase{"xfs=500", 30, 189, 141, 590},
-                                           StoredValueCase{"yfs=20", 30, 91, 136, 590},
-                                           StoredValueCase{"yms=700", 30, 91, 141, 590},
-                                           StoredValueCase{"yms=10", 30, 91, 141, 28}),
+                                           StoredValueCase{"yfs=20", 30, 92, 136, 590},
+                                           StoredValueCase{"yms=700", 30, 92, 141, 590},
+                                           StoredValueCase{"yms=10", 30, 92, 141, 28}),
                          [](const auto& info) { return caseNameFor(info.param.line); });
 
 TEST_F(WizardSettingsTest, TrailingBackslashOfAStoredFolderIsDroppedBothWays) {
@@ -109,7 +145,7 @@ TEST_F(WizardSettingsTest, OtherLinesOfAnExistingFileStay) {
     closeWizard();
     EXPECT_EQ(readFileBytes(settingsFile()),
               "[settings]\r\n; kept\r\nxfs=100\r\nextra=1\r\nloaddir=\r\nsavedir=\r\n"
-              "transparency=30\r\nyfs=141\r\nyms=590\r\n[other]\r\nxfs=5\r\n");
+              "transparency=30\r\nyfs=141\r\nyms=590\r\noversize=ask\r\n[other]\r\nxfs=5\r\n");
 }
 
 TEST_F(WizardSettingsTest, UnwritableSettingsKeepTheWizardOpenUntilTheyCanBeWritten) {

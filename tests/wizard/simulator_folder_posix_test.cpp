@@ -13,7 +13,7 @@ TEST_F(WizardTest, FirstSaveDialogStartsInTheSimulatorFoundInAWinePrefix) {
     makeWinePrefix(prefix);
     const std::string uires = installSimulator(prefix, {.splashScreens = true});
     createWindows();
-    Form2->setPaths({dataFolder(), settingsFile(), [prefix] {
+    Form2->setPaths({dataFolder(), settingsFile(), picturesFolder(), [prefix] {
                          return findSimulatorFolder(environmentOf({{"WINEPREFIX", prefix}}));
                      }});
     application->Run();

@@ -14,7 +14,7 @@ TEST_F(WizardTest, FirstSaveDialogStartsWhereTheSetupsRegistryEntrySays) {
     writeFileBytes(joinPath(uires, "dlgsplash.bmp"), "the simulator's own");
     const SetupEntry entry(installation);
     createWindows();
-    Form2->setPaths({dataFolder(), settingsFile(), [] { return findSimulatorFolder(); }});
+    Form2->setPaths({dataFolder(), settingsFile(), picturesFolder(), [] { return findSimulatorFolder(); }});
     application->Run();
     load(userPicture);
     next();

@@ -63,8 +63,7 @@ protected:
         application->CreateForm(Form1);
         application->CreateForm(Form2);
         application->CreateForm(Form3);
-        // No test looks for the simulator on the machine that runs it.
-        Form2->setPaths({dataFolder(), settingsFile(), [] { return std::optional<SimulatorFolder>(); }});
+        Form2->setPaths({dataFolder(), settingsFile(), picturesFolder(), noSimulatorFolder});
     }
 
     // Starts the program: the main window shows and its activation shows the wizard.
@@ -95,6 +94,7 @@ protected:
 
     [[nodiscard]] std::string dataFolder() const { return folder.file("VMR-data"); }
     [[nodiscard]] std::string settingsFile() const { return folder.file("config/velmora/KTLW-VMR.cfg"); }
+    [[nodiscard]] std::string picturesFolder() const { return folder.file("Pictures"); }
 
     [[nodiscard]] static Rgb canvasPixel(int x, int y) {
         return Form1->mainpic->picture().bitmapIfAny()->colourAt(x, y);

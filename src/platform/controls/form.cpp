@@ -84,4 +84,10 @@ void Form::activate() {
     if (OnActivate) OnActivate(*this);
 }
 
+void Form::userDropFiles(std::vector<std::string> files) {
+    if (!OnDropFiles || files.empty()) return;
+    droppedFiles_ = std::move(files);
+    OnDropFiles(*this);
+}
+
 } // namespace velmora

@@ -5,6 +5,8 @@
 
 #include <exception>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -116,13 +118,21 @@ public:
     // The form became the application's focused window.
     void activate();
 
+    // Files the user dropped on the window, by their full paths: OnDropFiles runs with them in
+    // droppedFiles(). A form without that handler takes no drops, and its view offers none.
+    void userDropFiles(std::vector<std::string> files);
+    [[nodiscard]] bool acceptsDroppedFiles() const { return static_cast<bool>(OnDropFiles); }
+    [[nodiscard]] const std::vector<std::string>& droppedFiles() const { return droppedFiles_; }
+
     NotifyEvent OnCreate;
     NotifyEvent OnShow;
     NotifyEvent OnActivate;
     CloseEvent OnClose;
+    NotifyEvent OnDropFiles;
 
 private:
     std::string caption_;
+    std::vector<std::string> droppedFiles_;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     Frame frame_;

@@ -12,6 +12,7 @@
 #include "platform/controls/label.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/panel.h"
+#include "platform/controls/radio_button.h"
 #include "platform/controls/scroll_bar.h"
 #include "platform/controls/spin_edit.h"
 #include "platform/graphics/bmp_reader.h"
@@ -265,6 +266,8 @@ const PropertyRule kFormRules[] = {
      [](Builder& b, Control& c, const Property& p) { as<Form>(c).setDoubleBuffered(b.boolean(p)); }},
     {"onCreate", [](Builder& b, Control& c, const Property& p) { b.bind(as<Form>(c), &Form::OnCreate, p); }},
     {"onShow", [](Builder& b, Control& c, const Property& p) { b.bind(as<Form>(c), &Form::OnShow, p); }},
+    {"onDropFiles",
+     [](Builder& b, Control& c, const Property& p) { b.bind(as<Form>(c), &Form::OnDropFiles, p); }},
     {"onActivate",
      [](Builder& b, Control& c, const Property& p) { b.bind(as<Form>(c), &Form::OnActivate, p); }},
     {"onClose", [](Builder& b, Control& c, const Property& p) { b.bindClose(as<Form>(c), p); }},
@@ -283,6 +286,15 @@ const PropertyRule kButtonRules[] = {
 const PropertyRule kCheckBoxRules[] = {
     {"caption", [](Builder& b, Control& c, const Property& p) { as<CheckBox>(c).setCaption(b.string(p)); }},
     {"checked", [](Builder& b, Control& c, const Property& p) { as<CheckBox>(c).setChecked(b.boolean(p)); }},
+};
+
+const PropertyRule kRadioButtonRules[] = {
+    {"caption",
+     [](Builder& b, Control& c, const Property& p) { as<RadioButton>(c).setCaption(b.string(p)); }},
+    {"checked",
+     [](Builder& b, Control& c, const Property& p) { as<RadioButton>(c).setChecked(b.boolean(p)); }},
+    {"onClick",
+     [](Builder& b, Control& c, const Property& p) { b.bind(as<RadioButton>(c), &RadioButton::OnClick, p); }},
 };
 
 const PropertyRule kEditRules[] = {
@@ -403,6 +415,7 @@ const ControlClass kControlClasses[] = {
     {"Label", make<Label>, kLabelRules},
     {"Button", make<Button>, kButtonRules},
     {"CheckBox", make<CheckBox>, kCheckBoxRules},
+    {"RadioButton", make<RadioButton>, kRadioButtonRules},
     {"Edit", make<Edit>, kEditRules},
     {"Memo", make<Memo>, kMemoRules},
     {"Panel", make<Panel>, {}},

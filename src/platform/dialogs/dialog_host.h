@@ -8,9 +8,10 @@ namespace velmora {
 // What a file dialog is asked to show.
 struct FileDialogRequest {
     std::string title;
-    std::string filter;     // "Bitmaps (*.bmp)|*.bmp": description and pattern pairs
-    std::string initialDir; // may name a file rather than a folder
-    std::string fileName;   // the dialog's remembered choice from its last use
+    std::string filter;      // "Bitmaps (*.bmp)|*.bmp": description and pattern pairs
+    std::string initialDir;  // may name a file rather than a folder
+    std::string fileName;    // the dialog's remembered choice from its last use
+    std::string startFolder; // where the dialog opens when initialDir is empty ("": its own choice)
 };
 
 enum class ModalResult { None, Ok, Cancel, Yes, No };

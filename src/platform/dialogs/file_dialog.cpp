@@ -9,7 +9,7 @@ void FileDialog::setInitialDir(std::string initialDir) {
 }
 
 bool FileDialog::Execute() {
-    const FileDialogRequest request{title_, filter_, initialDir_, fileName_};
+    const FileDialogRequest request{title_, filter_, initialDir_, fileName_, startFolder_};
     const std::optional<std::string> chosen =
         kind_ == Kind::Open ? host_.openPicture(request) : host_.savePicture(request);
     if (!chosen) return false;

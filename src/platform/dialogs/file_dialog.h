@@ -26,6 +26,10 @@ public:
     [[nodiscard]] const std::string& initialDir() const { return initialDir_; }
     void setInitialDir(std::string initialDir);
 
+    // Where the dialog opens while initialDir is empty; not stored anywhere.
+    [[nodiscard]] const std::string& startFolder() const { return startFolder_; }
+    void setStartFolder(std::string folder) { startFolder_ = std::move(folder); }
+
     // The last choice, remembered from one use to the next; after a choice the full path.
     [[nodiscard]] const std::string& fileName() const { return fileName_; }
     void setFileName(std::string fileName) { fileName_ = std::move(fileName); }
@@ -45,6 +49,7 @@ private:
     std::string title_;
     std::string filter_;
     std::string initialDir_;
+    std::string startFolder_;
     std::string fileName_;
 };
 

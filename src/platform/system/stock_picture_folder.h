@@ -22,6 +22,7 @@ inline constexpr std::string_view kStockPictureFolderName = "VMR-data";
 // The first candidate that is a folder; the first candidate when none is, so that the message
 // for missing stock pictures names the current folder's VMR-data, where they are looked for
 // first.
-[[nodiscard]] std::string stockPictureFolder(const std::vector<std::string>& candidates = stockPictureFolderCandidates());
+[[nodiscard]] std::string
+stockPictureFolder(const std::vector<std::string>& candidates = stockPictureFolderCandidates());
 
 } // namespace velmora

@@ -7,6 +7,7 @@
 #include "platform/controls/layout_loader.h"
 #include "platform/controls/memo.h"
 #include "platform/controls/panel.h"
+#include "platform/controls/radio_button.h"
 #include "platform/controls/scroll_bar.h"
 #include "platform/controls/spin_edit.h"
 #include "support/case_names.h"
@@ -48,6 +49,7 @@ std::string captionOf(const Control& control) {
     if (const auto* label = dynamic_cast<const Label*>(&control)) return label->caption();
     if (const auto* button = dynamic_cast<const Button*>(&control)) return button->caption();
     if (const auto* box = dynamic_cast<const CheckBox*>(&control)) return box->caption();
+    if (const auto* radio = dynamic_cast<const RadioButton*>(&control)) return radio->caption();
     return {};
 }
 
@@ -84,7 +86,7 @@ void expectControls(const Form& form, std::span<const ControlExpectation> expect
 
 // How each kind of control raises its event, for checking which handler a layout bound.
 void raiseEvent(Form& form, std::string_view controlName) {
-    Control* control = form.findDescendant(controlName);
+    Control* control = controlName == form.name() ? &form : form.findDescendant(controlName);
     ASSERT_NE(control, nullptr) << controlName;
     if (auto* button = dynamic_cast<Button*>(control)) {
         button->Click();
@@ -94,6 +96,11 @@ void raiseEvent(Form& form, std::string_view controlName) {
         spin->setText(spin->text() + "0");
     } else if (auto* edit = dynamic_cast<Edit*>(control)) {
         edit->setText(edit->text() + "x");
+    } else if (auto* radio = dynamic_cast<RadioButton*>(control)) {
+        radio->setChecked(false);
+        radio->setChecked(true);
+    } else if (auto* droppedOn = dynamic_cast<Form*>(control)) {
+        droppedOn->userDropFiles({"/pictures/dropped.jpg"});
     } else {
         FAIL() << controlName << " raises no event here";
     }
@@ -404,10 +411,10 @@ class WizardLayout : public ::testing::Test {
 protected:
     WizardLayout() { loadLayout(Form2, "TFORM2", handlers.table); }
 
-    RecordingHandlers handlers{{"FormShow", "Button7Click", "Edit1Change", "xfsChange", "yfsChange",
-                                "ymsChange", "ScrollBar2Change", "ScrollBar3Change", "ScrollBar4Change",
-                                "ScrollBar1Change", "Button3Click", "Button4Click", "Button1Click",
-                                "Button2Click", "Button5Click", "Button6Click"},
+    RecordingHandlers handlers{{"FormShow", "Button7Click", "Edit1Change", "OversizeClick", "FormDropFiles",
+                                "xfsChange", "yfsChange", "ymsChange", "ScrollBar2Change", "ScrollBar3Change",
+                                "ScrollBar4Change", "ScrollBar1Change", "Button3Click", "Button4Click",
+                                "Button1Click", "Button2Click", "Button5Click", "Button6Click"},
                                {"FormClose"}};
     Form Form2{"TForm2"};
 };
@@ -444,6 +451,10 @@ TEST_F(WizardLayout, EveryControlHasItsCaptionPlaceTabOrderAndState) {
         {"Label2", "Label", "loadpic", "Selected picture:", 32, 72, 80, 13, -1, true, true},
         {"Edit1", "Edit", "loadpic", "", 144, 64, 273, 21, 0, true, true},
         {"Button7", "Button", "loadpic", "Load picture", 32, 128, 113, 25, 1, true, true},
+        {"Label15", "Label", "loadpic", "Larger pictures:", 32, 100, 80, 13, -1, true, true},
+        {"oversizeAsk", "RadioButton", "loadpic", "Ask to stretch", 144, 98, 97, 17, 2, true, true},
+        {"oversizeFill", "RadioButton", "loadpic", "Fill and crop", 245, 98, 89, 17, 3, true, true},
+        {"oversizeFit", "RadioButton", "loadpic", "Fit inside", 338, 98, 79, 17, 4, true, true},
         // Page 1.
         {"Label9", "Label", "logopos", "MSFS 2002 and MS logo positions:", 32, 8, 199, 13, -1, true, true},
         {"Label10", "Label", "logopos", "MSFS2002 logo position:", 32, 40, 118, 13, -1, true, true},
@@ -491,7 +502,7 @@ TEST_F(WizardLayout, RangesAndInitialValuesAreTheLayouts) {
         int min, max, position;
     };
     const BarValues bars[] = {{"ScrollBar1", 0, 100, 70},
-                              {"ScrollBar2", 0, 189, 91},
+                              {"ScrollBar2", 0, 189, 92},
                               {"ScrollBar3", 136, 600, 141},
                               {"ScrollBar4", 28, 590, 590}};
     for (const auto& row : bars) {
@@ -510,7 +521,7 @@ TEST_F(WizardLayout, RangesAndInitialValuesAreTheLayouts) {
         int min, max;
         std::string_view text;
     };
-    const SpinValues spins[] = {{"xfs", 1, 800, "91"}, {"yfs", 1, 600, "141"}, {"yms", 1, 590, "590"}};
+    const SpinValues spins[] = {{"xfs", 1, 800, "92"}, {"yfs", 1, 600, "141"}, {"yms", 1, 590, "590"}};
     for (const auto& row : spins) {
         SCOPED_TRACE(std::string(row.name));
         const auto& spin = Form2.descendant<SpinEdit>(row.name);
@@ -523,6 +534,10 @@ TEST_F(WizardLayout, RangesAndInitialValuesAreTheLayouts) {
     }
 
     EXPECT_TRUE(Form2.descendant<CheckBox>("CheckBox1").checked());
+    // A first run asks, as the program always did.
+    EXPECT_TRUE(Form2.descendant<RadioButton>("oversizeAsk").checked());
+    EXPECT_FALSE(Form2.descendant<RadioButton>("oversizeFill").checked());
+    EXPECT_FALSE(Form2.descendant<RadioButton>("oversizeFit").checked());
     const auto& edit = Form2.descendant<Edit>("Edit1");
     EXPECT_EQ(edit.text(), "");
     EXPECT_TRUE(edit.readOnly());
@@ -552,6 +567,10 @@ TEST_F(WizardLayout, EachEventReachesTheHandlerOfItsName) {
     const EventBinding bindings[] = {
         {"Button7", "Button7Click"},
         {"Edit1", "Edit1Change"},
+        {"oversizeAsk", "OversizeClick"},
+        {"oversizeFill", "OversizeClick"},
+        {"oversizeFit", "OversizeClick"},
+        {"Form2", "FormDropFiles"},
         {"xfs", "xfsChange"},
         {"yfs", "yfsChange"},
         {"yms", "ymsChange"},

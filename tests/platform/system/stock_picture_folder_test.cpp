@@ -16,8 +16,9 @@ TEST(StockPictureFolderTest, TakesTheFirstCandidateThatIsAFolder) {
     writeFileBytes(folder.file("a-file"), "not a folder");
     const std::string missing = folder.file("missing");
 
-    EXPECT_EQ(stockPictureFolder({missing, folder.file("a-file"), folder.file("second"), folder.file("third")}),
-              folder.file("second"));
+    EXPECT_EQ(
+        stockPictureFolder({missing, folder.file("a-file"), folder.file("second"), folder.file("third")}),
+        folder.file("second"));
     // None is a folder: the first, so the message names the place looked in first.
     EXPECT_EQ(stockPictureFolder({missing, folder.file("a-file")}), missing);
     EXPECT_EQ(stockPictureFolder({}), joinPath(".", "VMR-data"));
