@@ -31,7 +31,8 @@ bool isPictureName(const fs::path& name) {
     const std::string extension = name.extension().string(); // with its full stop
     if (extension.empty()) return false;
     const auto kind = pictureFileKind(std::string_view(extension).substr(1));
-    return kind == PictureFileKind::Bmp || kind == PictureFileKind::Png || kind == PictureFileKind::Jpeg;
+    return kind == PictureFileKind::Bmp || kind == PictureFileKind::Png || kind == PictureFileKind::Jpeg ||
+           kind == PictureFileKind::Webp;
 }
 
 std::runtime_error cannotOpenFolder(const std::string& folder, const std::error_code& error) {

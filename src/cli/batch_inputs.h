@@ -17,7 +17,7 @@ struct BatchInput {
 };
 
 // The pictures directly inside inFolder, sorted by name byte for byte: regular files, or links
-// to them, whose extension names a kind the picture loader reads as a bitmap (BMP, PNG, JPEG,
+// to them, whose extension names a kind the picture loader reads as a bitmap (BMP, PNG, JPEG, WebP,
 // in any letter case); sub-folders are not entered, and hidden files (names that begin with a
 // full stop) are passed over. Throws
 // std::runtime_error "Cannot open folder <inFolder>: <reason>" when the folder cannot be read.

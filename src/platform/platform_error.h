@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ enum class ErrorKind {
     ScanLineOutOfRange,
     CanOnlyModifyBitmap,
     UnableToWriteIni,
+    OverDecodingBudget,
 };
 
 class PlatformError : public std::runtime_error {
@@ -36,6 +38,8 @@ public:
     static PlatformError scanLineOutOfRange();
     static PlatformError canOnlyModifyBitmap();
     static PlatformError unableToWriteIni(std::string_view fileName);
+    // A picture whose decoding would need more working memory than one picture may use.
+    static PlatformError overDecodingBudget(std::uint64_t neededBytes, std::uint64_t budgetBytes);
 
 private:
     ErrorKind kind_;

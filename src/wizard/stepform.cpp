@@ -71,8 +71,8 @@ TForm2::TForm2(Application& application)
     Button4 = &descendant<Button>("Button4");
 
     // Bitmaps stay the first entry, the one the dialog starts with; PNG and JPEG pictures load too.
-    OpenDialog1.setFilter(
-        "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg");
+    OpenDialog1.setFilter("Bitmaps (*.bmp)|*.bmp|All pictures "
+                          "(*.bmp;*.png;*.jpg;*.jpeg;*.webp)|*.bmp;*.png;*.jpg;*.jpeg;*.webp");
     SaveDialog1.setFilter("Bitmaps (*.bmp)|*.bmp");
     OpenDialog1.setTitle("Load Picture:");
     SaveDialog1.setTitle("Save SplashScreen:");

@@ -282,7 +282,7 @@ TEST_F(FileDialogTest, PreviewRefusesAHugeDeclaredPictureFromItsHeader) {
 
 TEST_F(FileDialogTest, OpenDialogOffersBitmapsFirstThenAllPictures) {
     const std::string filter =
-        "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg";
+        "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg;*.webp)|*.bmp;*.png;*.jpg;*.jpeg;*.webp";
     QStringList shown;
     QStringList patternsAtStart;
     QStringList patternsOfAllPictures;
