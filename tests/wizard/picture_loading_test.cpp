@@ -91,7 +91,8 @@ TEST_F(PictureLoadingTest, DialogStartsAtTheLastChosenFile) {
     startWithPicture();
     EXPECT_EQ(dialogs.openRequests()[0].title, "Load Picture:");
     EXPECT_EQ(dialogs.openRequests()[0].filter,
-              "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg;*.webp)|*.bmp;*.png;*.jpg;*.jpeg;*.webp");
+              "Bitmaps (*.bmp)|*.bmp|All pictures "
+              "(*.bmp;*.png;*.jpg;*.jpeg;*.webp)|*.bmp;*.png;*.jpg;*.jpeg;*.webp");
     EXPECT_EQ(Form2->OpenDialog1.initialDir(), userPicture);
     load(userPicture);
     EXPECT_EQ(dialogs.openRequests()[1].initialDir, userPicture);
