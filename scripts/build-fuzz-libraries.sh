@@ -30,7 +30,8 @@ common=(-G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_C_FLAGS="$flags" -DCMAKE_BUILD
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib -Wno-dev)
 jobs=2
 
-# Without SIMD: the sanitizers cannot see into hand-written assembly.
+# Without SIMD: the sanitizers cannot see into hand-written assembly. (libwebp's SIMD is C
+# intrinsics, which they see; turning it off makes clang refuse its floating-point code.)
 build_libjpeg_turbo() {
   local source
   source=$(debian_source "$root" libjpeg-turbo)
@@ -58,7 +59,7 @@ build_libwebp() {
   cmake -S "$source" -B "$root/build/webp" "${common[@]}" -DBUILD_SHARED_LIBS=OFF -DWEBP_BUILD_ANIM_UTILS=OFF \
     -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
     -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF \
-    -DWEBP_ENABLE_SIMD=OFF -DWEBP_USE_THREAD=OFF > "$root/build/webp.log"
+    -DWEBP_USE_THREAD=OFF > "$root/build/webp.log"
   cmake --build "$root/build/webp" -j "$jobs" --target webp webpdemux >> "$root/build/webp.log"
   install -D -m 644 "$root/build/webp/libwebp.a" "$root/build/webp/libwebpdemux.a" -t "$prefix/lib"
   install -D -m 644 "$source"/src/webp/{decode,demux,mux_types,types}.h -t "$prefix/include/webp"
