@@ -33,13 +33,17 @@ asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
-# Runs the BMP reader's fuzzer, then the PNG and JPEG reader's, for FUZZ_SECONDS seconds each
-# (clang, ASan + UBSan).
+# Runs the BMP reader's fuzzer, then the PNG, JPEG and WebP readers' (with the colour profile and
+# EXIF steps), then the EXIF orientation reader's, for FUZZ_SECONDS seconds each (clang, ASan +
+# UBSan), over libpng, libjpeg-turbo, libwebp and lcms2 built from Debian's sources with the same
+# sanitizers and coverage (once, into out/fuzz-deps).
 fuzz: deps
+	./scripts/build-fuzz-libraries.sh
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	./scripts/run-fuzzer.sh out/build/fuzz $(FUZZ_SECONDS) bmp_reader
 	./scripts/run-fuzzer.sh out/build/fuzz $(FUZZ_SECONDS) png_jpeg_reader
+	./scripts/run-fuzzer.sh out/build/fuzz $(FUZZ_SECONDS) exif_orientation
 
 bench: build
 	./scripts/run-benchmarks.sh out/build/ci

@@ -55,7 +55,7 @@ void BM_DecodeJpegAgainstLibjpegTurbo(benchmark::State& state) {
     std::vector<std::uint8_t> rgb;
     Bitmap decoded;
     timeAgainstBaseline(
-        state, [&] { decoded = readJpeg(file); }, [&] { decodeWithLibjpegTurbo(file, rgb); });
+        state, [&] { decoded = readJpeg(file).bitmap; }, [&] { decodeWithLibjpegTurbo(file, rgb); });
     if (decoded.width() != 1920 || decoded.height() != 1080 || rgb.size() != 1920U * 1080U * 3U)
         state.SkipWithError("the picture did not decode to 1920 x 1080");
 }
@@ -127,11 +127,11 @@ void BM_DecodePng16BitAgainst8BitAtTheBound(benchmark::State& state) {
         state,
         [&] {
             decoded = Bitmap();
-            decoded = readPng(sixteenBit);
+            decoded = readPng(sixteenBit).bitmap;
         },
         [&] {
             decoded = Bitmap();
-            decoded = readPng(eightBit);
+            decoded = readPng(eightBit).bitmap;
         });
     if (decoded.width() != kSide || decoded.height() != kSide)
         state.SkipWithError("the picture did not decode");

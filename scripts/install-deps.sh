@@ -43,7 +43,7 @@ else
   packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config python3
     libgtest-dev libgmock-dev libbenchmark-dev
-    libpng-dev libjpeg62-turbo-dev libjpeg-turbo-progs
+    libpng-dev libjpeg62-turbo-dev libjpeg-turbo-progs libwebp-dev liblcms2-dev
     qt6-base-dev libgl-dev
     xvfb xdotool openbox x11-apps x11-utils imagemagick xauth
     fonts-wine

@@ -42,14 +42,16 @@ sed "s/@VERSION@/$version/" resources/windows/README.txt > "$staging/README.tmp"
 to_crlf "$staging/README.tmp" "$staging/README.txt"
 rm "$staging/README.tmp"
 # The programs are linked statically, so these runtimes' and the picture libraries' licences
-# travel with them: libjpeg-turbo's and libpng's from the Debian sources they were built from
-# (make windows-deps keeps them), zlib's from libz-mingw-w64-dev.
+# travel with them: libjpeg-turbo's, libpng's, libwebp's and Little CMS's from the Debian sources
+# they were built from (make windows-deps keeps them), zlib's from libz-mingw-w64-dev.
 libraries=out/windows-deps/$triplet/licences
 [ -d "$libraries" ] || { echo "no $libraries: run make windows-deps first" >&2; exit 1; }
 to_crlf /usr/share/doc/mingw-w64-$runtime-dev/copyright "$staging/LICENSES/mingw-w64-runtime-and-winpthreads.txt"
 to_crlf /usr/share/doc/gcc-mingw-w64-$runtime-posix-runtime/copyright "$staging/LICENSES/gcc-runtime-libstdc++-libgcc.txt"
 to_crlf "$libraries/libjpeg-turbo.txt" "$staging/LICENSES/libjpeg-turbo.txt"
 to_crlf "$libraries/libpng.txt" "$staging/LICENSES/libpng.txt"
+to_crlf "$libraries/libwebp.txt" "$staging/LICENSES/libwebp.txt"
+to_crlf "$libraries/lcms2.txt" "$staging/LICENSES/lcms2.txt"
 to_crlf /usr/share/doc/libz-mingw-w64-dev/copyright "$staging/LICENSES/zlib.txt"
 
 find "$staging" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +

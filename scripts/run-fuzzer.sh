@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Runs one reader's fuzzer for a given number of seconds.
-#   scripts/run-fuzzer.sh BUILD_DIR SECONDS [bmp_reader|png_jpeg_reader]
+#   scripts/run-fuzzer.sh BUILD_DIR SECONDS [bmp_reader|png_jpeg_reader|exif_orientation]
 # BUILD_DIR is a build folder configured with the fuzz preset (or VELMORA_BUILD_FUZZERS=ON and
 # clang) and already built; the reader is the BMP reader unless named. The working corpus and any
 # crash, timeout or out-of-memory input stay in BUILD_DIR, never in the source tree; the bmpsuite
-# files seed the BMP reader's corpus, the PNG and JPEG test pictures the other. Exits non-zero
+# files seed the BMP reader's corpus, the PNG, JPEG and WebP test pictures the picture readers',
+# the EXIF blocks of the orientation fixtures the EXIF reader's. Exits non-zero
 # when the fuzzer finds a problem, printing the path of the input that shows it.
 set -euo pipefail
 
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-  echo "usage: $0 BUILD_DIR SECONDS [bmp_reader|png_jpeg_reader]" >&2
+  echo "usage: $0 BUILD_DIR SECONDS [bmp_reader|png_jpeg_reader|exif_orientation]" >&2
   exit 2
 fi
 build_dir=$1
@@ -22,10 +23,13 @@ case "$reader" in
     seeds=("$source_dir"/tests/data/bmpsuite/{g,q,b}/*.bmp)
     dictionary="$source_dir/fuzz/bmp.dict" ;;
   png_jpeg_reader)
-    seeds=("$source_dir"/tests/data/pictures/*.{png,jpg})
+    seeds=("$source_dir"/tests/data/pictures/*.{png,jpg,webp})
     dictionary="$source_dir/fuzz/png_jpeg.dict" ;;
+  exif_orientation)
+    seeds=("$source_dir"/fuzz/exif_seeds/*)
+    dictionary="$source_dir/fuzz/exif.dict" ;;
   *)
-    echo "unknown reader $reader: bmp_reader or png_jpeg_reader" >&2
+    echo "unknown reader $reader: bmp_reader, png_jpeg_reader or exif_orientation" >&2
     exit 2 ;;
 esac
 

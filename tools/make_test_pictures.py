@@ -38,6 +38,9 @@ bench/data/photo_1920x1080.jpg
                         a 1920 x 1080 picture with the fine detail of a photograph, as cjpeg
                         writes it by default (quality 75, 4:2:0)
 
+tools/make_shown_pictures.py, which this script runs last, makes the WebP, EXIF orientation,
+colour profile and scaled-decoding pictures (see its own description).
+
 The PNG encoder is our own (zlib from the standard library); the JPEG files need cjpeg and djpeg
 from Debian's libjpeg-turbo-progs. Nothing depends on time or chance, so every run writes the
 same bytes with the same cjpeg.
@@ -386,6 +389,10 @@ def main():
     make_damaged_and_helper_files()
 
     cjpeg(detailed_picture(1920, 1080), BENCH_DATA / "photo_1920x1080.jpg")
+
+    # WebP, orientations, profiles and scaled decoding, from the pictures above.
+    import make_shown_pictures
+    make_shown_pictures.main()
 
 
 if __name__ == "__main__":

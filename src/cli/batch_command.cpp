@@ -190,7 +190,7 @@ int runBatch(std::span<const std::string> arguments) {
     const std::vector<BatchInput> inputs = listBatchInputs(request.inFolder, request.outFolder);
     refuseOutputsThatAreInputs(request.inFolder, request.outFolder, inputs);
     if (inputs.empty()) {
-        std::cerr << request.inFolder << " holds no BMP, PNG or JPEG pictures\n";
+        std::cerr << request.inFolder << " holds no BMP, PNG, JPEG or WebP pictures\n";
         return 0;
     }
     // Read once, before any output is made, and shared by every worker, which only reads them.

@@ -9,7 +9,7 @@ namespace velmora::cli {
 inline constexpr std::string_view kBatchUsage =
     "batch INFOLDER OUTFOLDER [--jobs N] [--overwrite] [the compose options from --data on]";
 
-// Makes OUTFOLDER/<name>.bmp of every picture directly in INFOLDER (BMP, PNG or JPEG, sorted by
+// Makes OUTFOLDER/<name>.bmp of every picture directly in INFOLDER (BMP, PNG, JPEG or WebP, sorted by
 // name), each exactly as compose makes it with the same options, on --jobs threads (one per
 // processor by default, at most two per processor and 64 in all), decoding no more pictures at once than half
 // the memory holds. A file that fails is reported with its name and the rest go on; an existing output is

@@ -19,7 +19,8 @@ bool isPictureName(const std::string& name) {
     const std::string_view extension = fileExtension(name);
     if (extension.empty()) return false;
     const auto kind = pictureFileKind(extension);
-    return kind == PictureFileKind::Bmp || kind == PictureFileKind::Png || kind == PictureFileKind::Jpeg;
+    return kind == PictureFileKind::Bmp || kind == PictureFileKind::Png || kind == PictureFileKind::Jpeg ||
+           kind == PictureFileKind::Webp;
 }
 
 // The name without its extension (and the full stop before it).

@@ -22,9 +22,9 @@ struct BatchInput {
 };
 
 // The entries directly inside inFolder whose extension names a kind the picture loader reads as
-// a bitmap (BMP, PNG, JPEG, in any letter case), sorted by name byte for byte; sub-folders
-// (and links to them) are not entered, and hidden files (names that begin with a full stop)
-// are passed over. Throws PlatformError "Cannot open folder <inFolder>: <reason>" when the
+// a bitmap (BMP, PNG, JPEG, WebP, in any letter case), sorted by name byte for byte; sub-folders
+// (and links to them) are not entered, and hidden files (names that begin with a full stop) are
+// passed over. Throws PlatformError "Cannot open folder <inFolder>: <reason>" when the
 // folder cannot be read.
 [[nodiscard]] std::vector<BatchInput> listBatchInputs(const std::string& inFolder,
                                                       const std::string& outFolder);

@@ -10,9 +10,11 @@
 namespace velmora::cli {
 
 // The user's picture as compose and batch read it: any picture file the program reads, brought
-// to 24 bits per pixel. The one place where the command line reads a user's picture. Without a
-// fit, a picture whose header says it is larger than the canvas is refused before it is decoded,
-// with the message composeSplashScreen gives.
+// to 24 bits per pixel, in sRGB and upright. The one place where the command line reads a user's
+// picture. Without a fit, a picture whose header says it is larger than the canvas is refused
+// before it is decoded, with the message composeSplashScreen gives. For a fill or a fit a large
+// JPEG is decoded at the fraction of its size the fit needs, so the result may be smaller than
+// the picture.
 [[nodiscard]] Bitmap readUserPicture(const std::string& fileName, std::optional<splash::Oversize> fit);
 
 // Makes the splash screen the wizard makes when the user loads the picture (read by

@@ -57,4 +57,12 @@ PlatformError PlatformError::unableToWriteIni(std::string_view fileName) {
     return {ErrorKind::UnableToWriteIni, "Unable to write to " + std::string(fileName)};
 }
 
+PlatformError PlatformError::overDecodingBudget(std::uint64_t neededBytes, std::uint64_t budgetBytes) {
+    constexpr std::uint64_t kMebibyte = std::uint64_t{1} << 20;
+    return {ErrorKind::OverDecodingBudget,
+            "Picture needs " + std::to_string((neededBytes + kMebibyte - 1) / kMebibyte) +
+                " MiB of memory to decode besides its pixels, more than the " +
+                std::to_string(budgetBytes / kMebibyte) + " MiB one picture may use"};
+}
+
 } // namespace velmora

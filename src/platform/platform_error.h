@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ enum class ErrorKind {
     ScanLineOutOfRange,
     CanOnlyModifyBitmap,
     UnableToWriteIni,
+    OverDecodingBudget,
 };
 
 class PlatformError : public std::runtime_error {
@@ -47,6 +49,8 @@ public:
     static PlatformError scanLineOutOfRange();
     static PlatformError canOnlyModifyBitmap();
     static PlatformError unableToWriteIni(std::string_view fileName);
+    // A picture whose decoding would need more working memory than one picture may use.
+    static PlatformError overDecodingBudget(std::uint64_t neededBytes, std::uint64_t budgetBytes);
 
 private:
     ErrorKind kind_;

@@ -283,8 +283,8 @@ TEST_F(FileDialogTest, PreviewRefusesAHugeDeclaredPictureFromItsHeader) {
 }
 
 TEST_F(FileDialogTest, OpenDialogOffersBitmapsFirstThenAllPictures) {
-    const std::string filter =
-        "Bitmaps (*.bmp)|*.bmp|All pictures (*.bmp;*.png;*.jpg;*.jpeg)|*.bmp;*.png;*.jpg;*.jpeg";
+    const std::string filter = "Bitmaps (*.bmp)|*.bmp|All pictures "
+                               "(*.bmp;*.png;*.jpg;*.jpeg;*.webp)|*.bmp;*.png;*.jpg;*.jpeg;*.webp";
     QStringList shown;
     QStringList patternsAtStart;
     QStringList patternsOfAllPictures;
@@ -299,9 +299,9 @@ TEST_F(FileDialogTest, OpenDialogOffersBitmapsFirstThenAllPictures) {
         dialog.reject();
     });
     static_cast<void>(host.openPicture({"Load Picture:", filter, picture(), "", ""}));
-    EXPECT_EQ(shown, (QStringList{"Bitmaps (*.bmp)", "All pictures (*.bmp;*.png;*.jpg;*.jpeg)"}));
+    EXPECT_EQ(shown, (QStringList{"Bitmaps (*.bmp)", "All pictures (*.bmp;*.png;*.jpg;*.jpeg;*.webp)"}));
     EXPECT_EQ(patternsAtStart, QStringList{"*.bmp"});
-    EXPECT_EQ(patternsOfAllPictures, (QStringList{"*.bmp", "*.png", "*.jpg", "*.jpeg"}));
+    EXPECT_EQ(patternsOfAllPictures, (QStringList{"*.bmp", "*.png", "*.jpg", "*.jpeg", "*.webp"}));
 }
 
 TEST_F(FileDialogTest, PreviewShowsPngAndJpegPictures) {

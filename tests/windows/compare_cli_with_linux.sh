@@ -2,7 +2,8 @@
 # Runs velmora-cli.exe (under Wine) and the Linux velmora-cli on the same inputs and checks that
 # both give the same bytes: every output file, standard output, standard error and exit code.
 # The inputs are the stock pictures, the BMP test suite (good, questionable and bad files), every
-# PNG and JPEG test picture (damaged ones included) and the benchmark photo.
+# PNG, JPEG and WebP test picture (damaged ones, EXIF orientations and colour profiles included),
+# the benchmark photo, and two large JPEG files that a fill or a fit decodes at 1/2 and 1/4.
 # Expects a running Wine server (run-windows-tests.sh starts one).
 # Usage: compare_cli_with_linux.sh LINUX_CLI WINDOWS_CLI WORK_DIR
 set -euo pipefail
@@ -20,8 +21,11 @@ for set in g q b; do
   for picture in "$source_dir"/tests/data/bmpsuite/$set/*.bmp; do cp "$picture" "$work/in/$set-$(basename "$picture")"; done
 done
 for picture in "$source_dir"/tests/data/pictures/*.png "$source_dir"/tests/data/pictures/*.jpg \
-  "$source_dir"/bench/data/photo_1920x1080.jpg; do
+  "$source_dir"/tests/data/pictures/*.webp "$source_dir"/bench/data/photo_1920x1080.jpg; do
   cp "$picture" "$work/in/p-$(basename "$picture")"
+done
+for size in 1700x1300 3300x2500; do
+  /usr/bin/convert -seed 3 -size 400x300 plasma:fractal -resize "$size!" -quality 90 "$work/in/large-$size.jpg"
 done
 
 # Both programs run in the same folder with the same relative names, so their messages match
@@ -69,11 +73,16 @@ done
 # Every good picture of the suite composed; every questionable and bad one read and converted.
 for input in in/g-*.bmp; do compare "compose-$(basename "$input")" compose "$input" {out}; done
 for input in in/q-*.bmp in/b-*.bmp; do compare "convert-$(basename "$input")" convert "$input" {out} --depth 16; done
-# Every PNG and JPEG picture converted (the decoded pixels, or the same refusal) and composed
+# Every PNG, JPEG and WebP picture converted (the decoded pixels, or the same refusal) and composed
 # with a fit (larger ones scaled onto the canvas).
 for input in in/p-*; do
   compare "convert-$(basename "$input")" convert "$input" {out} --depth 24
   compare "compose-$(basename "$input")" compose "$input" {out} --fit fill
+done
+# The large ones composed by each fit: decoded at a fraction of their size for fill and fit, whole
+# for the stretch.
+for input in in/large-*.jpg; do
+  for fit in fill fit stretch; do compare "compose-$fit-$(basename "$input")" compose "$input" {out} --fit "$fit"; done
 done
 # The usage, an unknown command and a missing file.
 compare help --help

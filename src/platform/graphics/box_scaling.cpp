@@ -145,15 +145,21 @@ Bitmap scaleToFill(const Bitmap& source, int width, int height) {
     return boxScale(source, width, height, {0, 2 * w, 2 * W}, {h * W - H * w, 2 * w, 2 * W});
 }
 
+FittedSize fittedSize(int sourceWidth, int sourceHeight, int width, int height) {
+    const auto w = static_cast<std::uint64_t>(sourceWidth);
+    const auto h = static_cast<std::uint64_t>(sourceHeight);
+    const auto W = static_cast<std::uint64_t>(width);
+    const auto H = static_cast<std::uint64_t>(height);
+    const bool widthLimits = W * h <= H * w;
+    return {widthLimits ? width : proportionalLength(w, H, h),
+            widthLimits ? proportionalLength(h, W, w) : height};
+}
+
 Bitmap scaleToFit(const Bitmap& source, int width, int height) {
     requireScalable(source, width, height);
     const auto w = static_cast<std::uint64_t>(source.width());
     const auto h = static_cast<std::uint64_t>(source.height());
-    const auto W = static_cast<std::uint64_t>(width);
-    const auto H = static_cast<std::uint64_t>(height);
-    const bool widthLimits = W * h <= H * w;
-    const int fittedWidth = widthLimits ? width : proportionalLength(w, H, h);
-    const int fittedHeight = widthLimits ? proportionalLength(h, W, w) : height;
+    const auto [fittedWidth, fittedHeight] = fittedSize(source.width(), source.height(), width, height);
     // The whole source onto the fitted size: target pixel i covers [i·w, (i+1)·w) in units of
     // 1/fittedWidth source pixel, and rows likewise.
     return boxScale(source, fittedWidth, fittedHeight, {0, w, static_cast<std::uint64_t>(fittedWidth)},

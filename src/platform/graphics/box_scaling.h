@@ -23,4 +23,13 @@ namespace velmora {
 // nearest whole pixel (at least 1).
 [[nodiscard]] Bitmap scaleToFit(const Bitmap& source, int width, int height);
 
+// The size scaleToFit gives a source of sourceWidth x sourceHeight (both at least 1) for the
+// box width x height.
+struct FittedSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const FittedSize&, const FittedSize&) = default;
+};
+[[nodiscard]] FittedSize fittedSize(int sourceWidth, int sourceHeight, int width, int height);
+
 } // namespace velmora

@@ -2,7 +2,7 @@
 
 #include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/bmp_writer.h"
-#include "platform/graphics/png_jpeg_reader.h"
+#include "platform/graphics/picture_reading.h"
 #include "platform/platform_error.h"
 #include "platform/system/file_system.h"
 
@@ -28,8 +28,8 @@ std::optional<PictureFileKind> pictureFileKind(std::string_view extension) {
     static constexpr KnownExtension kKnown[] = {
         {"bmp", PictureFileKind::Bmp},      {"png", PictureFileKind::Png},
         {"jpg", PictureFileKind::Jpeg},     {"jpeg", PictureFileKind::Jpeg},
-        {"ico", PictureFileKind::Icon},     {"emf", PictureFileKind::Metafile},
-        {"wmf", PictureFileKind::Metafile},
+        {"webp", PictureFileKind::Webp},    {"ico", PictureFileKind::Icon},
+        {"emf", PictureFileKind::Metafile}, {"wmf", PictureFileKind::Metafile},
     };
     for (const KnownExtension& known : kKnown)
         if (equalsIgnoringCase(extension, known.extension)) return known.kind;
@@ -45,28 +45,9 @@ std::string_view fileExtension(std::string_view fileName) {
 }
 
 std::optional<PictureSize> readPictureFileSize(const std::string& fileName) {
-    const std::optional<PictureFileKind> kind = pictureFileKind(fileExtension(fileName));
-    if (!kind) return std::nullopt;
-    try {
-        switch (*kind) {
-        case PictureFileKind::Bmp: {
-            const std::vector<std::uint8_t> start = readFileUpTo(fileName, kBmpDeclaredSizeBytes);
-            if (start.empty()) return std::nullopt;
-            const BmpDeclaredSize size = readBmpDeclaredSize(start);
-            if (!Bitmap::sizeIsAllowed(size.width, size.height)) return std::nullopt;
-            return PictureSize{static_cast<int>(size.width), static_cast<int>(size.height)};
-        }
-        case PictureFileKind::Png: return readPngDeclaredSize(readFileUpTo(fileName, kPngDeclaredSizeBytes));
-        // The frame header may follow any number of other segments, so the whole file is read;
-        // only its markers are.
-        case PictureFileKind::Jpeg: return readJpegDeclaredSize(readFileUpTo(fileName, kMaxBmpFileBytes));
-        case PictureFileKind::Icon:
-        case PictureFileKind::Metafile: return std::nullopt;
-        }
-    } catch (const PlatformError&) {
-        // Unreadable or not of its kind: loading it reports why.
-    }
-    return std::nullopt;
+    const std::optional<PictureHeader> header = readPictureFileHeader(fileName);
+    if (!header) return std::nullopt;
+    return header->size;
 }
 
 Picture& Picture::operator=(const Picture& other) {
@@ -106,20 +87,24 @@ const Bitmap* Picture::bitmapIfAny() const { return std::get_if<Bitmap>(&graphic
 
 Bitmap* Picture::bitmapIfAny() { return std::get_if<Bitmap>(&graphic_); }
 
-void Picture::loadFromFile(const std::string& fileName) {
+void Picture::loadFromFile(const std::string& fileName) { readFile(fileName, std::nullopt); }
+
+void Picture::loadFromFile(const std::string& fileName, const ShrinkTarget& shrinkFor) {
+    readFile(fileName, shrinkFor);
+}
+
+void Picture::readFile(const std::string& fileName, const std::optional<ShrinkTarget>& shrinkFor) {
     const std::string_view extension = fileExtension(fileName);
     const std::optional<PictureFileKind> kind = pictureFileKind(extension);
     if (!kind) throw PlatformError::unknownPictureExtension(extension);
 
     // No picture file of any kind can usefully be longer than the largest BMP file: every kind
-    // decodes into a bitmap of the same bounded size, and PNG and JPEG compress.
+    // decodes into a bitmap of the same bounded size, and the others compress.
     std::vector<std::uint8_t> content = readFileUpTo(fileName, kMaxBmpFileBytes);
     switch (*kind) {
-    case PictureFileKind::Bmp: graphic_ = readBmp(std::move(content)); break;
-    case PictureFileKind::Png: graphic_ = readPng(content); break;
-    case PictureFileKind::Jpeg: graphic_ = readJpeg(content); break;
     case PictureFileKind::Icon: graphic_ = Icon{}; break;
     case PictureFileKind::Metafile: graphic_ = Metafile{}; break;
+    default: graphic_ = readPictureContent(*kind, std::move(content), shrinkFor); break;
     }
     changed();
 }

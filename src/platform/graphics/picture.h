@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/shrink_on_load.h"
 
 #include <functional>
 #include <optional>
@@ -43,9 +44,17 @@ public:
 
     // Replaces the content by the graphic read from the file. The kind comes from the
     // extension (pictureFileKind); anything else throws "Unknown picture file extension (.<ext>)"
-    // without opening the file. PNG and JPEG files become 24-bit bitmaps. On any failure the
-    // picture keeps its previous content.
+    // without opening the file. PNG, JPEG and WebP files become 24-bit bitmaps in sRGB, turned
+    // upright by their EXIF orientation (picture_reading.h). On any failure the picture keeps its
+    // previous content.
     void loadFromFile(const std::string& fileName);
+
+    // The same for a picture the caller will shrink into the target's box with the box filter
+    // (scaleToFill for BoxFit::Fill, scaleToFit for BoxFit::Fit): a large JPEG may then be
+    // decoded at 1/2, 1/4 or 1/8 of its size, never below what the box filter needs, so the
+    // shrunk result has the same size as from the whole picture. Not for a stretch, which must
+    // see every pixel.
+    void loadFromFile(const std::string& fileName, const ShrinkTarget& shrinkFor);
 
     // Writes the held bitmap as a BMP file (encodeBmp), replacing fileName whole: the file ends
     // up complete or stays as it was. Throws "Cannot create file <fileName>" when it cannot be
@@ -66,15 +75,17 @@ public:
     void setOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
 
 private:
+    void readFile(const std::string& fileName, const std::optional<ShrinkTarget>& shrinkFor);
+
     std::variant<std::monostate, Bitmap, Icon, Metafile> graphic_;
     std::function<void()> onChange_;
 };
 
 // The kinds of file loadFromFile reads, each chosen by the file name's extension.
-enum class PictureFileKind { Bmp, Png, Jpeg, Icon, Metafile };
+enum class PictureFileKind { Bmp, Png, Jpeg, Webp, Icon, Metafile };
 
 // The kind a file extension (without its full stop) names, ignoring letter case: "bmp", "png",
-// "jpg" or "jpeg", "ico", "emf" or "wmf"; nothing for any other.
+// "jpg" or "jpeg", "webp", "ico", "emf" or "wmf"; nothing for any other.
 [[nodiscard]] std::optional<PictureFileKind> pictureFileKind(std::string_view extension);
 
 // A picture's size in pixels.
@@ -84,11 +95,11 @@ struct PictureSize {
     friend bool operator==(const PictureSize&, const PictureSize&) = default;
 };
 
-// The size a BMP, PNG or JPEG file declares, its kind chosen by the extension as loadFromFile
-// chooses it, read without decoding a pixel: a BMP's and a PNG's from their first bytes, a JPEG's
-// from its markers up to the first scan. Nothing when the file cannot be read, is of another
-// kind, has a damaged header or declares a size beyond the bitmap bound; loading such a file
-// gives the right message anyway.
+// The size a BMP, PNG, JPEG or WebP file's picture is shown at, its kind chosen by the extension
+// as loadFromFile chooses it, read without decoding a pixel (readPictureFileHeader): the stored
+// size turned by the EXIF orientation. Nothing when the file cannot be read, is of another kind,
+// has a damaged header or declares a size beyond the bitmap bound; loading such a file gives the
+// right message anyway.
 [[nodiscard]] std::optional<PictureSize> readPictureFileSize(const std::string& fileName);
 
 // The extension of a file name: the part of its own name (behind the last "/", "\" or ":")

@@ -3,7 +3,8 @@
 // and a row or two of the file's pixels, whatever their depth.
 //
 // libpng leaves a failing call by longjmp to png_jmpbuf, set by setjmp in the member function that
-// made the call; the callbacks end the reading the same way once the last row is in. No object
+// made the call (compared with 0 as the whole condition of an if, a form the C standard allows);
+// the callbacks end the reading the same way once the last row is in, noting first why. No object
 // with a non-trivial destructor is alive in a frame the jump leaves: readAll and the callbacks
 // hold plain values only (the bitmap is a member of the decoder, which lives in the caller's
 // frame), and no exception passes through libpng's C frames. This is the standard libpng pattern,
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include <png.h>
+#include <zlib.h>
 
 namespace velmora {
 namespace {
@@ -34,6 +36,9 @@ constexpr std::array<std::uint8_t, 8> kHeaderChunkStart{0, 0, 0, 13, 'I', 'H', '
 
 constexpr unsigned kOpaque = 255;
 constexpr int kAdam7Passes = 7;
+// The largest chunk libpng may allocate or inflate into: an iCCP profile (a CMYK printing
+// profile is a few megabytes) or a palette. Larger profiles are ignored.
+constexpr png_alloc_size_t kMaxChunkMemory = png_alloc_size_t{16} << 20;
 
 std::uint8_t onBlack(unsigned channel, unsigned alpha) {
     return static_cast<std::uint8_t>((channel * alpha + kOpaque / 2) / kOpaque);
@@ -65,32 +70,32 @@ public:
     PngDecoder& operator=(const PngDecoder&) = delete;
 
     // Decodes the whole picture; nothing when libpng or we refuse the file.
-    std::optional<Bitmap> decode() {
+    std::optional<DecodedPicture> decode() {
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, &fail, &ignoreWarning);
         if (!png_) return std::nullopt;
         info_ = png_create_info_struct(png_);
         if (!info_) return std::nullopt;
-        if (readAll() != kFinished) return std::nullopt;
-        return std::move(bitmap_);
+        readAll();
+        if (!finished_) return std::nullopt;
+        return std::move(picture_);
     }
 
 private:
-    static constexpr int kFailed = 1;
-    static constexpr int kFinished = 2;
-
-    int readAll() {
-        if (const int jumped = setjmp(png_jmpbuf(png_))) return jumped;
-        // No ancillary chunk is used (no gamma, colour profile or text): none is even inflated.
-        // PLTE and tRNS are always read.
+    void readAll() {
+        if (setjmp(png_jmpbuf(png_)) != 0) return;
+        // No ancillary chunk but the colour profile is used (no gamma or text): none other is even
+        // inflated. PLTE and tRNS are always read.
         png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+        static constexpr png_byte kProfileChunk[] = {'i', 'C', 'C', 'P', '\0'};
+        png_set_keep_unknown_chunks(png_, PNG_HANDLE_CHUNK_AS_DEFAULT, kProfileChunk, 1);
+        png_set_chunk_malloc_max(png_, kMaxChunkMemory);
         png_set_user_limits(png_, Bitmap::kMaxSide, Bitmap::kMaxSide);
         png_set_progressive_read_fn(png_, this, &onInfo, &onRow, nullptr);
         png_process_data(png_, info_, const_cast<png_bytep>(file_.data()), file_.size());
         // The data ran out before the last row.
-        return kFailed;
     }
 
-    [[noreturn]] static void fail(png_structp png, png_const_charp) { png_longjmp(png, kFailed); }
+    [[noreturn]] static void fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
     // Warnings concern chunks the program ignores or repairs libpng makes itself.
     static void ignoreWarning(png_structp, png_const_charp) {}
 
@@ -122,6 +127,13 @@ private:
             if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) png_set_tRNS_to_alpha(png);
         }
         decoder.interlaced_ = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+        if ((colourType & PNG_COLOR_MASK_COLOR) == 0) decoder.picture_.samples = SampleModel::Grey;
+        png_charp profileName = nullptr;
+        int compression = 0;
+        png_bytep profile = nullptr;
+        png_uint_32 profileLength = 0;
+        if (png_get_iCCP(png, info, &profileName, &compression, &profile, &profileLength) != 0 && profile)
+            decoder.profileBytes_ = {profile, profileLength};
         png_read_update_info(png, info);
         decoder.channels_ = png_get_channels(png, info);
 
@@ -134,8 +146,10 @@ private:
                 decoder.rowsLeft_ += decoder.interlaced_ ? PNG_PASS_ROWS(height, pass) : height;
         bool made = true;
         try {
-            decoder.bitmap_ = Bitmap(static_cast<int>(width), static_cast<int>(height), PixelFormat::pf24bit);
-            decoder.pixels_ = decoder.bitmap_.pixelBytes().data();
+            decoder.picture_.iccProfile.assign(decoder.profileBytes_.begin(), decoder.profileBytes_.end());
+            decoder.picture_.bitmap =
+                Bitmap(static_cast<int>(width), static_cast<int>(height), PixelFormat::pf24bit);
+            decoder.pixels_ = decoder.picture_.bitmap.pixelBytes().data();
         } catch (...) {
             made = false; // no exception may pass through libpng's C frames
         }
@@ -155,13 +169,16 @@ private:
                 : RowPlace{static_cast<int>(rowNumber), 0, 1};
         const int columns = static_cast<int>(decoder.interlaced_ ? PNG_PASS_COLS(width, pass) : width);
         if (!decoder.place(row, columns, place)) png_error(png, "palette index past the palette");
-        if (--decoder.rowsLeft_ == 0) png_longjmp(png, kFinished);
+        if (--decoder.rowsLeft_ == 0) {
+            decoder.finished_ = true;
+            png_longjmp(png, 1);
+        }
     }
 
     // Lays one row's pixels into the bitmap, with alpha on black; false for a palette index
     // past the palette's end.
     bool place(const std::uint8_t* row, int columns, RowPlace at) {
-        std::uint8_t* target = pixels_ + static_cast<std::size_t>(at.y) * bitmap_.rowSize() +
+        std::uint8_t* target = pixels_ + static_cast<std::size_t>(at.y) * picture_.bitmap.rowSize() +
                                static_cast<std::size_t>(at.firstX) * 3;
         const std::size_t step = static_cast<std::size_t>(at.stepX) * 3;
         if (paletteEntries_ > 0) {
@@ -198,8 +215,10 @@ private:
     std::span<const std::uint8_t> file_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
-    Bitmap bitmap_;
-    std::uint8_t* pixels_ = nullptr; // bitmap_'s rows, top row first
+    DecodedPicture picture_;
+    std::span<const std::uint8_t> profileBytes_; // libpng's own copy, until the bitmap is made
+    bool finished_ = false;
+    std::uint8_t* pixels_ = nullptr; // the bitmap's rows, top row first
     bool interlaced_ = false;
     int channels_ = 0;
     std::uint64_t rowsLeft_ = 0;
@@ -217,24 +236,38 @@ std::uint32_t bigEndian32(const std::uint8_t* bytes) {
            static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
 }
 
+bool isCritical(const std::uint8_t* type) { return (type[0] & 0x20) == 0; }
+
 // Reading stops after the last row, so libpng never sees the end of the file; this walk over
-// the chunks' lengths does, and refuses a file cut off anywhere: every chunk (length, type, data,
-// CRC) must lie whole in the file, up to IEND. Bytes behind IEND are ignored, as libpng would.
-bool holdsEveryChunkWhole(std::span<const std::uint8_t> file) {
+// the chunks does, and refuses a file cut off anywhere: every chunk (length, type, data, CRC)
+// must lie whole in the file, up to IEND, and every critical chunk's CRC be right (the last
+// IDAT's and IEND's among them, which libpng would not reach). An ancillary chunk with a wrong
+// CRC is passed over, as libpng passes over one. Bytes behind IEND are ignored, as libpng would.
+// Gives the data of the first eXIf chunk whose CRC is right (empty when there is none), or
+// nothing for a refused file.
+std::optional<std::span<const std::uint8_t>> walkChunks(std::span<const std::uint8_t> file) {
     constexpr std::size_t kLengthAndType = 8;
     constexpr std::size_t kCrc = 4;
     constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF; // 31 bits in a valid file
     constexpr std::array<std::uint8_t, 4> kEnd{'I', 'E', 'N', 'D'};
+    constexpr std::array<std::uint8_t, 4> kExif{'e', 'X', 'I', 'f'};
+    std::span<const std::uint8_t> exif;
     std::size_t at = kSignature.size();
     for (;;) {
-        if (file.size() - at < kLengthAndType) return false;
+        if (file.size() - at < kLengthAndType) return std::nullopt;
         const std::uint32_t length = bigEndian32(file.data() + at);
-        const bool end =
-            std::equal(kEnd.begin(), kEnd.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 4));
+        const std::uint8_t* type = file.data() + at + 4;
         at += kLengthAndType;
-        if (length > kMaxChunkLength || file.size() - at < std::size_t{length} + kCrc) return false;
+        if (length > kMaxChunkLength || file.size() - at < std::size_t{length} + kCrc) return std::nullopt;
+        // The CRC covers the type and the data.
+        const auto crc =
+            static_cast<std::uint32_t>(crc32(crc32(0, type, 4), file.data() + at, static_cast<uInt>(length)));
+        const bool crcRight = crc == bigEndian32(file.data() + at + length);
+        if (!crcRight && isCritical(type)) return std::nullopt;
+        if (crcRight && exif.empty() && std::equal(kExif.begin(), kExif.end(), type))
+            exif = file.subspan(at, length);
         at += std::size_t{length} + kCrc;
-        if (end) return true;
+        if (std::equal(kEnd.begin(), kEnd.end(), type)) return exif;
     }
 }
 
@@ -251,14 +284,17 @@ std::optional<PictureSize> readPngDeclaredSize(std::span<const std::uint8_t> fil
     return PictureSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
-Bitmap readPng(std::span<const std::uint8_t> file) {
+DecodedPicture readPng(std::span<const std::uint8_t> file) {
     // libpng checks the signature too, but the extension alone names the kind: a file of
     // another kind is refused before libpng sees it.
-    if (!startsWithSignature(file) || !holdsEveryChunkWhole(file)) throw PlatformError::invalidBitmap();
+    if (!startsWithSignature(file)) throw PlatformError::invalidBitmap();
+    const std::optional<std::span<const std::uint8_t>> exif = walkChunks(file);
+    if (!exif) throw PlatformError::invalidBitmap();
     PngDecoder decoder(file);
-    std::optional<Bitmap> bitmap = decoder.decode();
-    if (!bitmap) throw PlatformError::invalidBitmap();
-    return std::move(*bitmap);
+    std::optional<DecodedPicture> picture = decoder.decode();
+    if (!picture) throw PlatformError::invalidBitmap();
+    picture->orientation = readExifOrientation(*exif);
+    return std::move(*picture);
 }
 
 } // namespace velmora

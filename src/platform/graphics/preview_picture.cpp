@@ -22,7 +22,7 @@ bool declaresTooLargeAPicture(const std::string& fileName, PictureFileKind kind)
         const BmpDeclaredSize size = readBmpDeclaredSize(start);
         return size.width * size.height > kLargestPreviewPixels;
     }
-    // A PNG or JPEG file of a few hundred kilobytes may hold a picture of the bitmap bound.
+    // A PNG, JPEG or WebP file of a few hundred kilobytes may hold a picture of the bitmap bound.
     const std::optional<PictureSize> size = readPictureFileSize(fileName);
     return size && std::int64_t{size->width} * size->height > kLargestPreviewPixels;
 }

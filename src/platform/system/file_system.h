@@ -37,6 +37,12 @@ enum class PathKind {
 // opened or is not a regular file, and "Stream read error" when reading fails part-way.
 [[nodiscard]] std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_t maxBytes);
 
+// As readFileUpTo, for the part of the file from byte offset on: at most maxBytes of it, none
+// when the file ends before offset. Lets a reader walk a long file a piece at a time and skip
+// what it need not see.
+[[nodiscard]] std::vector<std::uint8_t> readFilePart(const std::string& fileName, std::uint64_t offset,
+                                                     std::uint64_t maxBytes);
+
 // Makes fileName hold exactly bytes, treating the user's file with care. What the name is decides
 // how (symbolic links are followed all the way: the file at the end of the chain is written, or
 // created for a link to nothing, and every link stays a link):

@@ -88,6 +88,11 @@ std::optional<FileIdentity> fileIdentity(const std::string& name) {
 }
 
 std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_t maxBytes) {
+    return readFilePart(fileName, 0, maxBytes);
+}
+
+std::vector<std::uint8_t> readFilePart(const std::string& fileName, std::uint64_t offset,
+                                       std::uint64_t maxBytes) {
     // A device is not even opened: opening one can have effects of its own (a tape rewinds, a
     // modem line drops).
     if (pathKind(fileName) == PathKind::Other) throw PlatformError::cannotOpenFile(fileName);
@@ -98,11 +103,13 @@ std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_
     struct stat status {};
     if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw PlatformError::cannotOpenFile(fileName);
+    const auto size = static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0));
+    if (offset > 0 && offset >= size) return {};
+    if (offset > 0 && ::lseek(file.get(), static_cast<off_t>(offset), SEEK_SET) < 0)
+        throw PlatformError::streamReadError();
 
     std::vector<std::uint8_t> content;
-    if (status.st_size > 0)
-        content.reserve(static_cast<std::size_t>(
-            std::min<std::uint64_t>(static_cast<std::uint64_t>(status.st_size), maxBytes)));
+    content.reserve(static_cast<std::size_t>(std::min(size - offset, maxBytes)));
     std::uint8_t chunk[65536];
     while (content.size() < maxBytes) {
         const std::size_t wanted =

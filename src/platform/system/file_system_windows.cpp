@@ -461,6 +461,11 @@ std::optional<FileIdentity> fileIdentity(const std::string& name) {
 }
 
 std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_t maxBytes) {
+    return readFilePart(fileName, 0, maxBytes);
+}
+
+std::vector<std::uint8_t> readFilePart(const std::string& fileName, std::uint64_t offset,
+                                       std::uint64_t maxBytes) {
     const std::optional<std::wstring> wide = toWide(fileName);
     // A device is not even opened: opening one can have effects of its own.
     if (!wide || isDeviceName(*wide)) throw PlatformError::cannotOpenFile(fileName);
@@ -470,9 +475,15 @@ std::vector<std::uint8_t> readFileUpTo(const std::string& fileName, std::uint64_
     if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK)
         throw PlatformError::cannotOpenFile(fileName);
 
-    std::vector<std::uint8_t> content;
     const std::uint64_t size = sizeOf(file.get());
-    if (size > 0) content.reserve(static_cast<std::size_t>(std::min(size, maxBytes)));
+    if (offset > 0 && offset >= size) return {};
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (offset > 0 && ::SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN) == 0)
+        throw PlatformError::streamReadError();
+
+    std::vector<std::uint8_t> content;
+    content.reserve(static_cast<std::size_t>(std::min(size - offset, maxBytes)));
     std::uint8_t chunk[65536];
     while (content.size() < maxBytes) {
         const DWORD wanted =

@@ -137,7 +137,7 @@ Bytes inflationBomb() {
 struct HostileCase {
     const char* name;
     std::function<Bytes()> file;
-    Bitmap (*reader)(std::span<const std::uint8_t>);
+    DecodedPicture (*reader)(std::span<const std::uint8_t>);
     const char* outcome;
 };
 

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DamagedPng", "damaged.png", "picture.png", "Bitmap image is not valid"},
                       FailureCase{"DamagedJpeg", "damaged.jpg", "photo.jpeg", "Bitmap image is not valid"},
                       FailureCase{"JpegNamedPng", "colour420.jpg", "photo.png", "Bitmap image is not valid"},
-                      FailureCase{"PngNamedBmp", "rgb8.png", "picture.bmp", "Bitmap image is not valid"}),
+                      FailureCase{"PngNamedBmp", "rgb8.png", "picture.bmp", "Bitmap image is not valid"},
+                      FailureCase{"PngNamedWebp", "rgb8.png", "picture.webp", "Bitmap image is not valid"},
+                      FailureCase{"CutWebp", "webp_cut.webp", "picture.webp", "Bitmap image is not valid"}),
     [](const auto& info) { return std::string(info.param.description); });
 
 TEST(PictureFileKind, NamesEachKnownExtensionInAnyLetterCase) {
@@ -99,10 +101,11 @@ TEST(PictureFileKind, NamesEachKnownExtensionInAnyLetterCase) {
     EXPECT_EQ(pictureFileKind("pNg"), PictureFileKind::Png);
     EXPECT_EQ(pictureFileKind("JPG"), PictureFileKind::Jpeg);
     EXPECT_EQ(pictureFileKind("jpeg"), PictureFileKind::Jpeg);
+    EXPECT_EQ(pictureFileKind("WebP"), PictureFileKind::Webp);
     EXPECT_EQ(pictureFileKind("ICO"), PictureFileKind::Icon);
     EXPECT_EQ(pictureFileKind("emf"), PictureFileKind::Metafile);
     EXPECT_EQ(pictureFileKind("WMF"), PictureFileKind::Metafile);
-    for (const char* unknown : {"", "gif", "jpe", "jfif", "pn", "pngx", "tif", "webp"})
+    for (const char* unknown : {"", "gif", "jpe", "jfif", "pn", "pngx", "tif", "avif", "web"})
         EXPECT_FALSE(pictureFileKind(unknown).has_value()) << unknown;
 }
 

@@ -55,7 +55,7 @@ class PngFixture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PngFixture, DecodesExactlyToItsExpectedBitmap) {
     const std::string name = GetParam();
-    const Bitmap decoded = readPng(fixtureBytes(name + ".png"));
+    const Bitmap decoded = readPng(fixtureBytes(name + ".png")).bitmap;
     const Bitmap expected = readBmpFile(fixturePicture(name + ".expected.bmp"));
     EXPECT_EQ(decoded.pixelFormat(), PixelFormat::pf24bit);
     ASSERT_EQ(decoded.width(), expected.width());
@@ -72,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(ColourTypes, PngFixture,
 
 // The rules the expected bitmaps follow, checked by hand on a few pixels of the fixtures.
 TEST(PngRules, AlphaIsLaidOnBlackAndSixteenBitChannelsKeepTheirTopByte) {
-    const Bitmap rgba = readPng(fixtureBytes("rgba8.png"));
+    const Bitmap rgba = readPng(fixtureBytes("rgba8.png")).bitmap;
     EXPECT_EQ(rgba.colourAt(0, 0), (Rgb{0, 0, 0}));       // (0, 40, 255) at alpha 0
     EXPECT_EQ(rgba.colourAt(1, 0), (Rgb{0, 0, 1}));       // (37, 53, 232) at alpha 1
     EXPECT_EQ(rgba.colourAt(2, 0), (Rgb{37, 33, 104}));   // (74, 66, 209) at alpha 127
     EXPECT_EQ(rgba.colourAt(5, 0), (Rgb{185, 105, 140})); // alpha 255: unchanged
 
-    const Bitmap rgb16 = readPng(fixtureBytes("rgb16.png"));
+    const Bitmap rgb16 = readPng(fixtureBytes("rgb16.png")).bitmap;
     EXPECT_EQ(rgb16.colourAt(1, 0), (Rgb{37, 53, 232})); // 0x25FF, 0x35FF, 0xE8FF: not rounded up
 }
 
@@ -91,7 +91,7 @@ class JpegFixture : public ::testing::TestWithParam<JpegCase> {};
 
 TEST_P(JpegFixture, ComesCloseToLibjpegTurboAndToItsSource) {
     const std::string name = GetParam().name;
-    const Bitmap decoded = readJpeg(fixtureBytes(name + ".jpg"));
+    const Bitmap decoded = readJpeg(fixtureBytes(name + ".jpg")).bitmap;
     const Bitmap reference = readBmpFile(fixturePicture(name + ".djpeg.bmp"));
     const Bitmap source = readBmpFile(fixturePicture(name + ".source.bmp"));
     EXPECT_EQ(decoded.pixelFormat(), PixelFormat::pf24bit);
@@ -113,7 +113,7 @@ class JpegLikeDjpeg : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(JpegLikeDjpeg, DecodesToTheSameSamples) {
     const std::string name = GetParam();
-    const Bitmap decoded = readJpeg(fixtureBytes(name + ".jpg"));
+    const Bitmap decoded = readJpeg(fixtureBytes(name + ".jpg")).bitmap;
     const Bitmap reference = readBmpFile(fixturePicture(name + ".djpeg.bmp"));
     ASSERT_EQ(decoded.width(), reference.width());
     ASSERT_EQ(decoded.height(), reference.height());
@@ -140,14 +140,15 @@ std::vector<std::uint8_t> colourWithout(std::size_t count) {
     return file;
 }
 
-// An EXIF orientation is not applied, and stray bytes before a marker (which libjpeg reports and
+// The decoder gives a picture with an EXIF orientation as stored (the reading turns it), and
+// stray bytes before a marker (which libjpeg reports and
 // steps over, as other viewers do) or a restart marker outside any scan change nothing: the
 // pixels are the plain file's.
 TEST(JpegHarmlessExtras, LeaveThePixelsAsTheyAre) {
-    const Bitmap plain = readJpeg(fixtureBytes("colour420.jpg"));
+    const Bitmap plain = readJpeg(fixtureBytes("colour420.jpg")).bitmap;
     for (const char* name : {"exif_orientation.jpg", "stray_bytes_before_marker.jpg"})
-        EXPECT_EQ(readJpeg(fixtureBytes(name)), plain) << name;
-    EXPECT_EQ(readJpeg(colourWith(2, {0xFF, 0xD0})), plain);
+        EXPECT_EQ(readJpeg(fixtureBytes(name)).bitmap, plain) << name;
+    EXPECT_EQ(readJpeg(colourWith(2, {0xFF, 0xD0})).bitmap, plain);
 }
 
 // The colour fixture with its first scan's AC table selectors changed.
@@ -162,7 +163,7 @@ std::vector<std::uint8_t> jpegScanWithTables(std::uint8_t tables) {
 struct RefusedCase {
     const char* description;
     std::function<std::vector<std::uint8_t>()> file;
-    Bitmap (*reader)(std::span<const std::uint8_t>);
+    DecodedPicture (*reader)(std::span<const std::uint8_t>);
 };
 
 // A PNG whose header declares width x height and that ends right after it.
@@ -242,6 +243,21 @@ INSTANTIATE_TEST_SUITE_P(
                         const std::size_t at = static_cast<std::size_t>(chunk - file.begin());
                         const std::size_t length = std::size_t{file[at - 2]} << 8 | file[at - 1];
                         file[at + 4 + length] ^= 0x01; // the first of the two chunks' CRCs
+                        return file;
+                    },
+                    readPng},
+        RefusedCase{"PngWithAWrongCrcOnItsLastIdat",
+                    [] {
+                        // The second IDAT's CRC is the four bytes before IEND's length and type.
+                        std::vector<std::uint8_t> file = fixtureBytes("rgb8.png");
+                        file[file.size() - 13] ^= 0x01;
+                        return file;
+                    },
+                    readPng},
+        RefusedCase{"PngWithAWrongCrcOnIend",
+                    [] {
+                        std::vector<std::uint8_t> file = fixtureBytes("rgb8.png");
+                        file.back() ^= 0x01;
                         return file;
                     },
                     readPng},
