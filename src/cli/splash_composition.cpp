@@ -33,12 +33,8 @@ Bitmap readUserPicture(const std::string& fileName, std::optional<splash::Oversi
             size && exceedsCanvas(size->width, size->height))
             refuseOversizedPicture(fileName, size->width, size->height);
     Picture picture;
-    // A fill or a fit shrinks the picture with the box filter, so a large JPEG need not be
-    // decoded whole; the stretch picks single pixels and must see them all.
-    if (fit == splash::Oversize::Fill || fit == splash::Oversize::Fit)
-        picture.loadFromFile(fileName,
-                             ShrinkTarget{fit == splash::Oversize::Fill ? BoxFit::Fill : BoxFit::Fit,
-                                          splash::kCanvasWidth, splash::kCanvasHeight});
+    if (const std::optional<ShrinkTarget> target = fit ? splash::shrinkTargetFor(*fit) : std::nullopt)
+        picture.loadFromFile(fileName, *target);
     else
         picture.loadFromFile(fileName);
     // An icon or a metafile gives an empty bitmap, which draws nothing, as in the wizard.

@@ -35,4 +35,13 @@ void fitOntoCanvas(Bitmap& canvas, const Bitmap& picture, Oversize oversize) {
     }
 }
 
+std::optional<ShrinkTarget> shrinkTargetFor(Oversize oversize) {
+    switch (oversize) {
+    case Oversize::Stretch: return std::nullopt;
+    case Oversize::Fill: return ShrinkTarget{BoxFit::Fill, kCanvasWidth, kCanvasHeight};
+    case Oversize::Fit: return ShrinkTarget{BoxFit::Fit, kCanvasWidth, kCanvasHeight};
+    }
+    return std::nullopt;
+}
+
 } // namespace velmora::splash

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/shrink_on_load.h"
+
+#include <optional>
 
 namespace velmora::splash {
 
@@ -31,5 +34,10 @@ void stretchOntoCanvas(Bitmap& canvas, const Bitmap& picture);
 
 // Centres a picture that fits; brings a larger 24-bit one on by the oversize rule.
 void fitOntoCanvas(Bitmap& canvas, const Bitmap& picture, Oversize oversize);
+
+// What the rule tells the reading of the picture, so that a large JPEG that the box filter will
+// shrink is decoded at a fraction of its size: the canvas for a fill or a fit; nothing for the
+// stretch, which picks single pixels and must see them all.
+[[nodiscard]] std::optional<ShrinkTarget> shrinkTargetFor(Oversize oversize);
 
 } // namespace velmora::splash

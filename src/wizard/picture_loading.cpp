@@ -6,14 +6,30 @@
 #include "splash/stock_pictures.h"
 #include "wizard/slot_drawing.h"
 
+#include <optional>
 #include <utility>
 
 namespace velmora {
 namespace {
 
-void loadAs24Bit(Image& slot, const std::string& fileName) {
-    slot.picture().loadFromFile(fileName);
+// A picture that a fill or a fit will shrink is read for it: a large JPEG is then decoded at a
+// fraction of its size, exactly as the command line decodes it.
+void loadAs24Bit(Image& slot, const std::string& fileName,
+                 std::optional<splash::Oversize> oversize = std::nullopt) {
+    if (const std::optional<ShrinkTarget> target =
+            oversize ? splash::shrinkTargetFor(*oversize) : std::nullopt)
+        slot.picture().loadFromFile(fileName, *target);
+    else
+        slot.picture().loadFromFile(fileName);
     slot.picture().setBitmapPixelFormat(PixelFormat::pf24bit);
+}
+
+// Whether the file holds a picture larger than the canvas, as its header tells: a picture shrunk
+// while it was read may have come out small enough to fit.
+bool holdsOversizedPicture(const std::string& fileName, const Bitmap& read) {
+    if (!splash::fitsOnCanvas(read)) return true;
+    const std::optional<PictureSize> size = readPictureFileSize(fileName);
+    return size && (size->width > splash::kCanvasWidth || size->height > splash::kCanvasHeight);
 }
 
 } // namespace
@@ -53,14 +69,15 @@ void TForm2::loadChosenPicture(const std::string& fileName) {
     // "Next >" comes on before the picture is read, so it is on even when reading fails.
     if (!Edit1->text().empty()) Button2->setEnabled(true);
     oversizedPicture_.reset();
-    loadAs24Bit(fitted, Edit1->text());
+    const std::optional<splash::Oversize> chosen = oversize();
+    loadAs24Bit(fitted, Edit1->text(), chosen);
 
     const Bitmap& picture = fitted.picture().bitmap();
-    const bool oversized = !splash::fitsOnCanvas(picture);
-    if (!oversized) {
-        drawOnSlot(canvas, picture, [&](Bitmap& onto) { splash::centreOnCanvas(onto, picture); });
-    } else if (const std::optional<splash::Oversize> chosen = oversize()) {
+    const bool oversized = holdsOversizedPicture(Edit1->text(), picture);
+    if (chosen) {
         drawOnSlot(canvas, picture, [&](Bitmap& onto) { splash::fitOntoCanvas(onto, picture, *chosen); });
+    } else if (!oversized) {
+        drawOnSlot(canvas, picture, [&](Bitmap& onto) { splash::centreOnCanvas(onto, picture); });
     } else if (MessageDlg(application_.dialogs(), "Picture size > 800x600 ! Do you want to stretch it?") ==
                ModalResult::Yes) {
         drawOnSlot(canvas, picture, [&](Bitmap& onto) { splash::stretchOntoCanvas(onto, picture); });

@@ -68,7 +68,7 @@ void TForm2::writeSettings() {
         {"xfs", std::to_string(xfs->value())},
         {"yfs", std::to_string(yfs->value())},
         {"yms", std::to_string(yms->value())},
-        {"oversize", oversizeChoice()},
+        {"oversize", std::string(oversizeChoice())},
     };
     IniFile(settingsFile(), std::string(kSettingsFileName)).WriteEntries(kSection, settings);
 }
