@@ -103,7 +103,7 @@ windows-package-i686: windows-i686
 
 # Writes out/windows/velmora-<version>-setup.exe, which installs the 64-bit or the 32-bit
 # programs, whichever fits the system (NSIS; docs/packaging.md).
-windows-installer: windows-package
+windows-installer: windows-package windows-package-i686
 	./scripts/install-deps.sh installer
 	./packaging/build-windows-installer.sh out/windows
 

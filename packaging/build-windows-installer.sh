@@ -20,14 +20,18 @@ file_version="$major.$minor.${patch:-0}.0"
 
 x64=$out_dir/velmora-$version-win64
 x86=$out_dir/velmora-$version-win32
-[ -f "$x64/velmora.exe" ] || { echo "no $x64/velmora.exe: run make windows-package first" >&2; exit 1; }
-# The 32-bit programs where a 32-bit build was packaged (make windows-package-i686).
-x86_option=()
-if [ -f "$x86/velmora.exe" ]; then
-  x86_option=(-DX86_DIR="$x86")
-else
-  echo "note: no $x86/velmora.exe; the installer holds the 64-bit programs only" >&2
-fi
+# Each folder's programs must be of its build: a mix-up would install programs that do not start.
+# require_programs FOLDER OBJDUMP FORMAT MAKE_TARGET
+require_programs() {
+  local program
+  for program in velmora.exe velmora-cli.exe; do
+    [ -f "$1/$program" ] || { echo "no $1/$program: run make $4 first" >&2; exit 1; }
+    [[ $("$2" -f "$1/$program") == *"file format $3"* ]] ||
+      { echo "$1/$program is not a $3 program" >&2; exit 1; }
+  done
+}
+require_programs "$x64" x86_64-w64-mingw32-objdump pei-x86-64 windows-package
+require_programs "$x86" i686-w64-mingw32-objdump pei-i386 windows-package-i686
 
 # make_installer FILE [MAKENSIS_OPTION...]
 make_installer() {
@@ -35,7 +39,7 @@ make_installer() {
   shift
   makensis -V2 -INPUTCHARSET UTF8 "$@" \
     -DVERSION="$version" -DFILE_VERSION="$file_version" -DOUT_FILE="$installer" \
-    -DX64_DIR="$x64" "${x86_option[@]}" -DDATA_DIR="$x64/VMR-data" -DLICENCES_DIR="$x64/LICENSES" \
+    -DX64_DIR="$x64" -DX86_DIR="$x86" -DDATA_DIR="$x64/VMR-data" -DLICENCES_DIR="$x64/LICENSES" \
     -DREADME="$x64/README.txt" -DICON="$PWD/resources/velmora.ico" \
     packaging/windows-installer.nsi
   echo "Wrote $installer ($(stat -c %s "$installer") bytes)"

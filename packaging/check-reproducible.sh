@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the released files a second time from the same commit and compares them byte for byte
-# with the first build's: velmora.exe and velmora-cli.exe for 64-bit Windows, the zip, both
-# builds of the installer and the .deb. The Windows build folder is made afresh at the same place
-# (only the two programs are built the second time), the .deb is built as make deb builds it.
+# with the first build's: velmora.exe and velmora-cli.exe for 64-bit and for 32-bit Windows, both
+# zips, both builds of the installer and the .deb. The two Windows build folders are made afresh
+# at the same place (only the two programs are built the second time), the .deb is built as
+# make deb builds it.
 # With ccache the second build's compilations are the first's objects: what it checks is the
 # linking (no time stamps in the programs) and the packaging (times and order in the archives).
 # Usage: packaging/check-reproducible.sh   (make check-reproducible, after the first build)
@@ -17,7 +18,9 @@ collect() {
   mkdir -p "$1"
   cp out/build/windows/src/win32/velmora.exe "$1/velmora-win64.exe"
   cp out/build/windows/src/cli/velmora-cli.exe "$1/velmora-cli-win64.exe"
-  cp out/windows/velmora-"$version"-win64.zip \
+  cp out/build/windows-i686/src/win32/velmora.exe "$1/velmora-win32.exe"
+  cp out/build/windows-i686/src/cli/velmora-cli.exe "$1/velmora-cli-win32.exe"
+  cp out/windows/velmora-"$version"-win64.zip out/windows/velmora-"$version"-win32.zip \
      out/windows/velmora-"$version"-setup.exe out/windows/velmora-"$version"-setup-x64.exe out/deb/velmora_"$version"_*.deb "$1/"
 }
 
@@ -25,10 +28,12 @@ rm -rf "$compared"
 collect "$compared/first"
 
 started=$SECONDS
-rm -rf out/build/windows
-cmake --preset windows > /dev/null
-cmake --build --preset windows --target velmora velmora-cli > /dev/null
-./scripts/package-windows.sh out/build/windows out/windows > /dev/null
+for preset in windows windows-i686; do
+  rm -rf "out/build/$preset"
+  cmake --preset "$preset" > /dev/null
+  cmake --build --preset "$preset" --target velmora velmora-cli > /dev/null
+  ./scripts/package-windows.sh "out/build/$preset" out/windows > /dev/null
+done
 ./packaging/build-windows-installer.sh out/windows > /dev/null
 ./packaging/build-deb.sh > /dev/null
 echo "second build: $((SECONDS - started)) s"

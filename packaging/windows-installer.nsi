@@ -6,9 +6,9 @@
 ; uninstaller listed in "Apps & features". The uninstaller removes exactly what was installed;
 ; the user's settings (%APPDATA%\Velmora) and saved splash screens stay.
 ; /S installs or uninstalls silently.
-; Defined on the command line: VERSION (1.1), FILE_VERSION (1.1.0.0), X64_DIR and, when there is
-; a 32-bit build, X86_DIR (the programs of each build), DATA_DIR (VMR-data), ICON (velmora.ico),
-; LICENCES_DIR, README, OUT_FILE. Without X86_DIR the installer stops on 32-bit Windows.
+; Defined on the command line: VERSION (1.1), FILE_VERSION (1.1.0.0), X64_DIR and X86_DIR (the
+; programs of the 64-bit and the 32-bit build), DATA_DIR (VMR-data), ICON (velmora.ico),
+; LICENCES_DIR, README, OUT_FILE.
 
 Unicode true
 ; The installer itself is a 32-bit program, so that it runs on 32-bit Windows too; TARGET_AMD64
@@ -90,13 +90,8 @@ Section "Velmora"
     File "${X64_DIR}\velmora.exe"
     File "${X64_DIR}\velmora-cli.exe"
   ${Else}
-!ifdef X86_DIR
     File "${X86_DIR}\velmora.exe"
     File "${X86_DIR}\velmora-cli.exe"
-!else
-    MessageBox MB_OK|MB_ICONSTOP "This Velmora installer holds the programs for 64-bit Windows only." /SD IDOK
-    Abort
-!endif
   ${EndIf}
   File "/oname=README.txt" "${README}"
   SetOutPath "$INSTDIR\VMR-data"

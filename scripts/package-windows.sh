@@ -13,8 +13,10 @@ cd "$(dirname "$0")/.."
 
 version=$(sed -n 's/^project(Velmora VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-# The build's target, from the toolchain file it was configured with.
-case $(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build_dir/CMakeCache.txt") in
+# The build's target, from the name of the toolchain file it was configured with (its name only:
+# the folders above it may hold anything, "i686" too).
+toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+case ${toolchain##*/} in
   *i686*) triplet=i686-w64-mingw32 system=win32 runtime=i686 ;;
   *) triplet=x86_64-w64-mingw32 system=win64 runtime=x86-64 ;;
 esac

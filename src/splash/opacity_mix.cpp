@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "splash/unsigned_128.h"
+
 namespace velmora {
 
 namespace {
@@ -28,11 +30,7 @@ namespace {
 //   - q - b: b lies between 0.0099 and 255 in magnitude (or is 0), so its exponent lies between
 //     -70 and -56; q shifted to that exponent stays below 2^78, and the difference is exact.
 
-// An unsigned 128-bit integer: GCC and Clang have one on every 64-bit target the program is built
-// for, the Windows cross build's included. __extension__ keeps -Wpedantic quiet about it.
-__extension__ using UInt128 = unsigned __int128;
-
-int bitLength(UInt128 x) {
+int bitLength(Unsigned128 x) {
     const auto high = static_cast<std::uint64_t>(x >> 64);
     return high != 0 ? 64 + static_cast<int>(std::bit_width(high))
                      : static_cast<int>(std::bit_width(static_cast<std::uint64_t>(x)));
@@ -40,10 +38,10 @@ int bitLength(UInt128 x) {
 
 // x / 2^shift rounded to nearest, ties to even, for 0 < shift < 128. stickyBelow says that
 // the exact value had nonzero bits below x as well.
-UInt128 roundedShiftRight(UInt128 x, int shift, bool stickyBelow) {
-    const UInt128 kept = x >> shift;
-    const UInt128 dropped = x - (kept << shift);
-    const UInt128 half = UInt128{1} << (shift - 1);
+Unsigned128 roundedShiftRight(Unsigned128 x, int shift, bool stickyBelow) {
+    const Unsigned128 kept = x >> shift;
+    const Unsigned128 dropped = x - (kept << shift);
+    const Unsigned128 half = Unsigned128{1} << (shift - 1);
     const bool roundUp = half < dropped || (dropped == half && (stickyBelow || (kept & 1U) != 0));
     return roundUp ? kept + 1 : kept;
 }
@@ -59,11 +57,11 @@ struct Extended {
 
 // The extended number nearest to (-1)^negative * x * 2^exponent. stickyBelow as above; it
 // matters only when x has more than 64 bits, which the callers that set it make sure of.
-Extended roundToExtended(bool negative, UInt128 x, int exponent, bool stickyBelow) {
+Extended roundToExtended(bool negative, Unsigned128 x, int exponent, bool stickyBelow) {
     if (x == 0) return {};
     const int excess = bitLength(x) - 64;
     if (excess <= 0) return {negative, static_cast<std::uint64_t>(x << -excess), exponent + excess};
-    const UInt128 rounded = roundedShiftRight(x, excess, stickyBelow);
+    const Unsigned128 rounded = roundedShiftRight(x, excess, stickyBelow);
     // Rounding up from 2^64 - 1 carries to 2^64, whose lowest bit is 0: halving it is exact.
     if ((rounded >> 64) != 0)
         return {negative, static_cast<std::uint64_t>(rounded >> 1), exponent + excess + 1};
@@ -74,22 +72,22 @@ Extended roundToExtended(bool negative, UInt128 x, int exponent, bool stickyBelo
 Extended divideByHundred(int d) {
     constexpr int fractionBits = 72;
     if (d == 0) return {};
-    const UInt128 scaled = UInt128{static_cast<std::uint64_t>(std::abs(d))} << fractionBits;
+    const Unsigned128 scaled = Unsigned128{static_cast<std::uint64_t>(std::abs(d))} << fractionBits;
     return roundToExtended(d < 0, scaled / 100, -fractionBits, scaled % 100 != 0);
 }
 
 // b = a * pos.
 Extended multiplyByOpacity(const Extended& a, int opacity) {
-    return roundToExtended(a.negative, UInt128{a.significand} * static_cast<std::uint64_t>(opacity),
+    return roundToExtended(a.negative, Unsigned128{a.significand} * static_cast<std::uint64_t>(opacity),
                            a.exponent, false);
 }
 
 // c = q - b.
 Extended subtractFrom(int q, const Extended& b) {
-    const auto whole = UInt128{static_cast<std::uint64_t>(q)};
+    const auto whole = Unsigned128{static_cast<std::uint64_t>(q)};
     if (b.significand == 0) return roundToExtended(false, whole, 0, false);
-    const UInt128 aligned = whole << -b.exponent;
-    const UInt128 part = b.significand;
+    const Unsigned128 aligned = whole << -b.exponent;
+    const Unsigned128 part = b.significand;
     if (b.negative) return roundToExtended(false, aligned + part, b.exponent, false);
     if (part < aligned) return roundToExtended(false, aligned - part, b.exponent, false);
     return roundToExtended(true, part - aligned, b.exponent, false);
@@ -100,7 +98,8 @@ Extended subtractFrom(int q, const Extended& b) {
 int roundToInteger(const Extended& c) {
     // A 64-bit significand shifted down by more than 64 bits leaves less than one half.
     if (c.significand == 0 || c.exponent < -64) return 0;
-    const auto magnitude = static_cast<int>(roundedShiftRight(c.significand, -c.exponent, false));
+    const auto magnitude =
+        static_cast<int>(static_cast<std::uint64_t>(roundedShiftRight(c.significand, -c.exponent, false)));
     return c.negative ? -magnitude : magnitude;
 }
 
@@ -168,7 +167,7 @@ void fill(OpacityMix& mix, int opacity) {
         const Extended b = multiplyByOpacity(divideByHundred(d), opacity);
         const int twiceExact = scaled / 50;
         const Extended exact = roundToExtended(
-            twiceExact < 0, UInt128{static_cast<std::uint64_t>(std::abs(twiceExact))}, -1, false);
+            twiceExact < 0, Unsigned128{static_cast<std::uint64_t>(std::abs(twiceExact))}, -1, false);
         if (b == exact) continue;
         for (int p = std::max(0, -d); p <= std::min(255, 255 - d); ++p) {
             const int q = p + d;
