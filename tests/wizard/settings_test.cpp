@@ -208,9 +208,9 @@ TEST_F(WizardSettingsTest, SettingsSavedInUnicodeAreReadAndKeptInTheirEncoding) 
         const std::string file = readFileBytes(settingsFile());
         const DecodedText written = decodeText(std::vector<std::uint8_t>(file.begin(), file.end()));
         EXPECT_EQ(written.encoding, encoding);
-        EXPECT_EQ(
-            written.text,
-            "[settings]\r\nxfs=100\r\nyms=500\r\nloaddir=\r\nsavedir=\r\ntransparency=30\r\nyfs=141\r\n");
+        EXPECT_EQ(written.text,
+                  "[settings]\r\nxfs=100\r\nyms=500\r\nloaddir=\r\nsavedir=\r\ntransparency=30\r\nyfs=141\r\n"
+                  "oversize=ask\r\n");
     }
 }
 
