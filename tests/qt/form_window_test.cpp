@@ -105,16 +105,23 @@ TEST_F(FormWindowTest, FormsNewPlaceMovesTheWindow) {
 
 // The program's own main window and wizard, with the stock pictures of the repository and a
 // settings file of the test's own.
-TEST(WizardWindowTest, OpensAtTheDesktopsBottomRightCornerBeforeItIsDrawn) {
+class WizardWindowTest : public ::testing::Test {
+protected:
+    WizardWindowTest() {
+        application.CreateForm(Form1);
+        application.CreateForm(Form2);
+        Form2->setPaths({std::string(VELMORA_SOURCE_DIR) + "/VMR-data", folder.file("KTLW-VMR.cfg"),
+                         folder.path().string(), noSimulatorFolder});
+    }
+
     TemporaryFolder folder;
     ScriptedDialogHost dialogs;
-    FixedDesktop desktop(1024, 768);
+    FixedDesktop desktop{1024, 768};
     QtEventLoop loop;
-    Application application("Velmora", dialogs, desktop, loop);
-    application.CreateForm(Form1);
-    application.CreateForm(Form2);
-    Form2->setPaths({std::string(VELMORA_SOURCE_DIR) + "/VMR-data", folder.file("KTLW-VMR.cfg"),
-                     folder.path().string(), noSimulatorFolder});
+    Application application{"Velmora", dialogs, desktop, loop};
+};
+
+TEST_F(WizardWindowTest, OpensAtTheDesktopsBottomRightCornerBeforeItIsDrawn) {
     FormWindow wizard(application, *Form2, nullptr);
 
     QPoint placeWhenShown;
@@ -155,16 +162,7 @@ bool dropOn(QWidget& window, QMimeData& data) {
     return drop.isAccepted();
 }
 
-TEST(WizardWindowTest, DroppedFileGoesToTheWizardAsIfChosenInTheOpenDialog) {
-    TemporaryFolder folder;
-    ScriptedDialogHost dialogs;
-    FixedDesktop desktop(1024, 768);
-    QtEventLoop loop;
-    Application application("Velmora", dialogs, desktop, loop);
-    application.CreateForm(Form1);
-    application.CreateForm(Form2);
-    Form2->setPaths({std::string(VELMORA_SOURCE_DIR) + "/VMR-data", folder.file("KTLW-VMR.cfg"),
-                     folder.path().string(), noSimulatorFolder});
+TEST_F(WizardWindowTest, DroppedFileGoesToTheWizardAsIfChosenInTheOpenDialog) {
     MainWindow mainWindow(application, *Form1, *Form1->mainpic, *Form1->SRGradient1);
     FormWindow wizard(application, *Form2, &mainWindow);
     Form2->Show();
