@@ -84,8 +84,9 @@ done
 for input in in/large-*.jpg; do
   for fit in fill fit stretch; do compare "compose-$fit-$(basename "$input")" compose "$input" {out} --fit "$fit"; done
 done
-# The usage, an unknown command and a missing file.
-compare help --help
+# The usage, an unknown command and a missing file. (--help also lists where the stock pictures
+# are looked for, which are each system's own folders.)
+compare usage compose
 compare unknown-command paint
 compare missing-file convert in/none.bmp {out}
 
