@@ -37,7 +37,7 @@ elif [ "${1:-}" = deb ]; then
   # and its checks: lintian, the AppStream and desktop-entry validators.
   packages=(
     debhelper fakeroot dpkg-dev cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libpng-dev
-    libjpeg62-turbo-dev imagemagick lintian appstream desktop-file-utils
+    libjpeg62-turbo-dev libwebp-dev liblcms2-dev imagemagick lintian appstream desktop-file-utils
   )
 else
   packages=(
