@@ -1,5 +1,6 @@
 #include "platform/ini/text_encoding.h"
 
+#include "platform/utf8.h"
 #include <array>
 
 namespace velmora {
@@ -11,25 +12,6 @@ constexpr std::array<std::uint8_t, 2> kUtf16BigEndianMark{0xFE, 0xFF};
 
 bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> mark) {
     return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
-}
-
-void appendUtf8(std::string& text, char32_t code) {
-    const auto put = [&](unsigned value) { text += static_cast<char>(value); };
-    if (code < 0x80) {
-        put(code);
-    } else if (code < 0x800) {
-        put(0xC0 | code >> 6);
-        put(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        put(0xE0 | code >> 12);
-        put(0x80 | (code >> 6 & 0x3F));
-        put(0x80 | (code & 0x3F));
-    } else {
-        put(0xF0 | code >> 18);
-        put(0x80 | (code >> 12 & 0x3F));
-        put(0x80 | (code >> 6 & 0x3F));
-        put(0x80 | (code & 0x3F));
-    }
 }
 
 bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }

@@ -2,6 +2,7 @@
 
 #include "platform/platform_error.h"
 #include "platform/system/file_descriptor_posix.h"
+#include "platform/utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -44,24 +45,6 @@ std::optional<Utf8Character> utf8CharacterAt(std::string_view text, std::size_t 
     const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
     if (code < smallest || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
     return Utf8Character{code, length};
-}
-
-void appendUtf8(std::string& text, char32_t code) {
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | code >> 6);
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | code >> 12);
-        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | code >> 18);
-        text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 } // namespace
