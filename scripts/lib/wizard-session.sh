@@ -120,14 +120,18 @@ choose_oversize() {
   esac
 }
 
-# answer_yes: presses Return, the default "Yes", in the question box "Confirm".
-answer_yes() {
+# press_return_in TITLE_REGEX: presses Return, the default button, in the box of that title and
+# waits for the box to close.
+press_return_in() {
   local box
-  box=$(wait_for_window 30 '^Confirm$')
+  box=$(wait_for_window 30 "$1")
   timeout 10 xdotool windowactivate --sync "$box"
   xdotool key Return
-  wait_for_window_gone 30 '^Confirm$'
+  wait_for_window_gone 30 "$1"
 }
+
+# answer_yes: presses Return, the default "Yes", in the question box "Confirm".
+answer_yes() { press_return_in '^Confirm$'; }
 
 # walk_pages WIZARD STEPS: T "Test" (on page 2), B "< Back", N "Next >", one letter each.
 walk_pages() {
@@ -163,13 +167,7 @@ save_splash_screen() {
 
 # confirm_message_box: presses Return, its only button, in the message box, which is captioned
 # with the application title, the program file's name.
-confirm_message_box() {
-  local box
-  box=$(wait_for_window 30 '^velmora$')
-  timeout 10 xdotool windowactivate --sync "$box"
-  xdotool key Return
-  wait_for_window_gone 30 '^velmora$'
-}
+confirm_message_box() { press_return_in '^velmora$'; }
 
 # exit_wizard WIZARD NAME: Exit, then waits for velmora, called NAME in messages, to end; fails
 # when it ends with another status than 0.
