@@ -1,5 +1,6 @@
 #include "splash/simulator_splash.h"
 
+#include "platform/ascii_case.h"
 #include "platform/system/file_system.h"
 #include "platform/system/simulator_folder.h"
 
@@ -11,11 +12,6 @@ namespace {
 // The simulator's splash screen is under a MiB; a larger file of that name is kept only up to
 // this size, so nothing unexpected costs much (none is expected to be larger).
 constexpr std::uint64_t kLargestKeptFile = 256u << 20;
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::ranges::equal(a, b, [&lower](char x, char y) { return lower(x) == lower(y); });
-}
 
 // Splits "folder/name" at its last separator: "\" counts on Windows as "/" does, and a name
 // with a backslash is rare enough on Linux that treating it as one costs nothing here.
@@ -30,7 +26,8 @@ std::pair<std::string_view, std::string_view> splitLast(std::string_view path) {
 void keepSimulatorSplash(const std::string& fileName) {
     const auto [folder, name] = splitLast(fileName);
     const std::string_view folderName = splitLast(folder).second;
-    if (!equalIgnoringCase(name, kSimulatorSplashName) || !equalIgnoringCase(folderName, "UIRES")) return;
+    if (!equalIgnoringAsciiCase(name, kSimulatorSplashName) || !equalIgnoringAsciiCase(folderName, "UIRES"))
+        return;
     const auto size = regularFileSize(fileName);
     if (!size || *size > kLargestKeptFile) return;
 

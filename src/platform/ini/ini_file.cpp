@@ -1,5 +1,6 @@
 #include "platform/ini/ini_file.h"
 
+#include "platform/ascii_case.h"
 #include "platform/ini/text_encoding.h"
 #include "platform/platform_error.h"
 #include "platform/system/file_system.h"
@@ -17,13 +18,6 @@ std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
-}
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
 // The lines of the file without their line ends. Lines end at LF, and a CR just before it
@@ -75,7 +69,7 @@ KeyPlace findKey(const std::vector<std::string_view>& lines, std::string_view se
     bool inFirstMatchingSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const auto name = sectionName(lines[i])) {
-            inMatchingSection = equalsIgnoringCase(*name, section);
+            inMatchingSection = equalIgnoringAsciiCase(*name, section);
             inFirstMatchingSection = inMatchingSection && !place.insertAfter;
             if (inFirstMatchingSection) place.insertAfter = i;
             continue;
@@ -83,7 +77,7 @@ KeyPlace findKey(const std::vector<std::string_view>& lines, std::string_view se
         if (!inMatchingSection) continue;
         const auto entry = keyValue(lines[i]);
         if (!entry) continue;
-        if (equalsIgnoringCase(entry->key, key)) {
+        if (equalIgnoringAsciiCase(entry->key, key)) {
             place.keyLine = i;
             return place;
         }
@@ -166,7 +160,7 @@ std::vector<std::string_view> keptWithinLimit(const std::vector<std::string_view
     for (std::size_t i = 0; i < lines.size(); ++i) {
         size += lines[i].size() + 2;
         if (const auto name = sectionName(lines[i])) {
-            inSection = equalsIgnoringCase(*name, section);
+            inSection = equalIgnoringAsciiCase(*name, section);
             if (inSection) header = i;
             need[i] = inSection ? SectionKey : Outside;
         } else if (inSection) {

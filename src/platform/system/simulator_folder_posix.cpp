@@ -1,3 +1,4 @@
+#include "platform/ascii_case.h"
 #include "platform/platform_error.h"
 #include "platform/system/file_system.h"
 #include "platform/system/simulator_folder.h"
@@ -25,12 +26,6 @@ constexpr std::string_view kSetupKey32BitView =
 constexpr std::string_view kSetupValue = "EXE Path";
 constexpr std::string_view kDefaultInstallation = "Microsoft Games/FS2002";
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
 std::string joined(const std::string& folder, std::string_view name) {
     return folder.ends_with('/') ? folder + std::string(name) : folder + '/' + std::string(name);
 }
@@ -46,7 +41,7 @@ std::optional<std::string> entryIgnoringCase(const std::string& folder, std::str
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string entry = it->path().filename().string();
-        if (equalIgnoringCase(entry, name)) matches.push_back(entry);
+        if (equalIgnoringAsciiCase(entry, name)) matches.push_back(entry);
     }
     if (matches.empty()) return std::nullopt;
     return joined(folder, *std::ranges::min_element(matches));

@@ -1,5 +1,6 @@
 #include "platform/system/wine_registry_posix.h"
 
+#include "platform/ascii_case.h"
 #include "platform/utf8.h"
 #include <algorithm>
 #include <cstdint>
@@ -7,12 +8,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -110,7 +105,7 @@ std::optional<std::string> textOfValueLine(std::string_view line, std::string_vi
         pos = 1;
         name = readEscaped(line, pos, '"');
     }
-    if (!name || !equalIgnoringCase(*name, valueName)) return std::nullopt;
+    if (!name || !equalIgnoringAsciiCase(*name, valueName)) return std::nullopt;
     std::string_view rest = line.substr(pos);
     if (!rest.starts_with('=')) return std::nullopt;
     rest.remove_prefix(1);
@@ -135,7 +130,7 @@ std::optional<std::string> wineRegistryText(std::string_view fileText, std::stri
 
         if (line.starts_with('[')) {
             const auto key = keyOfLine(line);
-            inKey = key && equalIgnoringCase(*key, keyPath);
+            inKey = key && equalIgnoringAsciiCase(*key, keyPath);
         } else if (inKey) {
             if (auto text = textOfValueLine(line, valueName)) return text;
         }
