@@ -27,8 +27,8 @@ bool centreOnScreen(QWidget& window, const QMargins& frame);
 // A dialog or box of the program: transient for the window under it and modal to the whole
 // program, its outer frame centred on the screen. Before the window manager has framed it,
 // it takes its owner's frame (the program's dialogs all get the same one) or the standard one;
-// once it is framed it is centred again, exactly, and again whenever its size changes; a box the
-// user has moved stays where it is put as long as its size stays.
+// once it is framed it is centred again, exactly, and again whenever its size changes and when it
+// is first activated; a box the user has moved stays where it is put as long as its size stays.
 template <class Dialog> class ScreenCentred : public Dialog {
 public:
     template <class... Arguments> explicit ScreenCentred(QWidget* owner, Arguments&&... arguments)
@@ -46,7 +46,20 @@ protected:
     void showEvent(QShowEvent* event) override {
         // The dialog takes its final size here; the window is not on the screen yet.
         Dialog::showEvent(event);
-        if (!event->spontaneous()) centreOnScreen(*this, assumedFrame_);
+        if (event->spontaneous()) return;
+        centreOnScreen(*this, assumedFrame_);
+        checkedOnActivation_ = false;
+    }
+    bool event(QEvent* event) override {
+        // The window manager publishes the frame before it maps and activates the window, but
+        // Qt sends no event when it learns the frame: the last move may have come while the
+        // frame was still unknown, and nothing else would bring the window to its place.
+        if (event->type() == QEvent::WindowActivate && !checkedOnActivation_) {
+            checkedOnActivation_ = true;
+            centredInItsFrame_ = false;
+            centreInItsFrame();
+        }
+        return Dialog::event(event);
     }
     void moveEvent(QMoveEvent* event) override {
         Dialog::moveEvent(event);
@@ -68,6 +81,7 @@ private:
 
     QMargins assumedFrame_;
     bool centredInItsFrame_ = false;
+    bool checkedOnActivation_ = false;
 };
 
 } // namespace velmora
