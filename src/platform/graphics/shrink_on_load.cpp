@@ -13,15 +13,14 @@ int shrinkDenominator(int storedWidth, int storedHeight, Orientation orientation
     int height = storedHeight;
     if (swapsSides(orientation)) std::swap(width, height);
     if (width <= target.width && height <= target.height) return 1;
+    const FittedSize whole = target.fit == BoxFit::Fill
+                                 ? FittedSize{target.width, target.height}
+                                 : fittedSize(width, height, target.width, target.height);
     for (const int denominator : {8, 4, 2}) {
         const int shrunkWidth = dividedSide(width, denominator);
         const int shrunkHeight = dividedSide(height, denominator);
-        if (target.fit == BoxFit::Fill) {
-            if (shrunkWidth >= target.width && shrunkHeight >= target.height) return denominator;
-            continue;
-        }
-        const FittedSize whole = fittedSize(width, height, target.width, target.height);
-        if (shrunkWidth >= whole.width && shrunkHeight >= whole.height &&
+        if (shrunkWidth < 2 * whole.width || shrunkHeight < 2 * whole.height) continue;
+        if (target.fit == BoxFit::Fill ||
             fittedSize(shrunkWidth, shrunkHeight, target.width, target.height) == whole)
             return denominator;
     }

@@ -23,9 +23,12 @@ struct ShrinkTarget {
 // The denominator (1, 2, 4 or 8) by which a decoder that scales by powers of two (libjpeg's DCT
 // scaling, whose output is each side divided and rounded up) may divide a picture stored at
 // storedWidth x storedHeight with this orientation, for the target: the largest one whose
-// picture still covers what the box filter makes of the whole one (the box for a fill; the
-// fitted size for a fit, which it must also fit to), so the box filter only ever reduces it.
-// 1 for a picture that fits the box as it is.
+// picture is still at least twice, each way, what the box filter makes of the whole one (the box
+// for a fill; the fitted size for a fit, which it must also fit to). DCT scaling alone is a
+// block shrink that keeps the fine grain sharp and aliased; left with a halving at least, the box
+// filter averages it away and the result stays within a few tenths of a decibel of the whole
+// decoding's (a cover-only rule lost up to 2.75 dB against a Lanczos reduction).
+// 1 for a picture less than twice the box.
 [[nodiscard]] int shrinkDenominator(int storedWidth, int storedHeight, Orientation orientation,
                                     const ShrinkTarget& target);
 

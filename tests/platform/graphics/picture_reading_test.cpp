@@ -123,7 +123,7 @@ struct ShrinkCase {
 
 class ShrunkJpeg : public ::testing::TestWithParam<ShrinkCase> {};
 
-TEST_P(ShrunkJpeg, DecodesAsDjpegScaledByTheLargestDenominatorThatCoversTheTarget) {
+TEST_P(ShrunkJpeg, DecodesAsDjpegScaledByTheLargestDenominatorThatLeavesAtLeastAHalving) {
     const DecodedPicture decoded = readJpeg(fixtureBytes("shrink_330x250.jpg"), GetParam().target);
     expectSamePicture(decoded.bitmap,
                       "shrink_330x250.djpeg_" + std::to_string(GetParam().denominator) + ".bmp", 0);
@@ -131,9 +131,10 @@ TEST_P(ShrunkJpeg, DecodesAsDjpegScaledByTheLargestDenominatorThatCoversTheTarge
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, ShrunkJpeg,
-    ::testing::Values(ShrinkCase{{BoxFit::Fill, 40, 30}, 8}, ShrinkCase{{BoxFit::Fill, 42, 32}, 8},
-                      ShrinkCase{{BoxFit::Fill, 43, 30}, 4}, ShrinkCase{{BoxFit::Fit, 80, 60}, 4},
-                      ShrinkCase{{BoxFit::Fill, 160, 120}, 2}, ShrinkCase{{BoxFit::Fit, 165, 10}, 8}),
+    // 330 x 250 decodes at 42 x 32 (1/8), 83 x 63 (1/4) and 165 x 125 (1/2).
+    ::testing::Values(ShrinkCase{{BoxFit::Fill, 21, 16}, 8}, ShrinkCase{{BoxFit::Fill, 22, 16}, 4},
+                      ShrinkCase{{BoxFit::Fill, 41, 31}, 4}, ShrinkCase{{BoxFit::Fill, 42, 32}, 2},
+                      ShrinkCase{{BoxFit::Fit, 80, 60}, 2}, ShrinkCase{{BoxFit::Fit, 165, 10}, 8}),
     [](const auto& info) {
         const ShrinkTarget& target = info.param.target;
         return std::string(target.fit == BoxFit::Fill ? "Fill" : "Fit") + std::to_string(target.width) + "x" +
@@ -141,21 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ShrinkDenominator, KeepsTheWholePictureWhereNoShrinkHelps) {
-    // Fits the box already; less than twice the box; a stretch-like box of another shape.
+    // Fits the box already; less than twice the box after a halving.
     EXPECT_EQ(shrinkDenominator(800, 600, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 1);
-    EXPECT_EQ(shrinkDenominator(1598, 1198, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 1);
-    EXPECT_EQ(shrinkDenominator(1599, 1199, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 2);
-    EXPECT_EQ(shrinkDenominator(1600, 1200, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 2);
-    EXPECT_EQ(shrinkDenominator(4000, 3000, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 4);
-    EXPECT_EQ(shrinkDenominator(5120, 2880, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 4);
-    EXPECT_EQ(shrinkDenominator(5120, 2880, Orientation::AsStored, {BoxFit::Fit, 800, 600}), 4);
+    EXPECT_EQ(shrinkDenominator(3198, 2398, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 1);
+    EXPECT_EQ(shrinkDenominator(3199, 2399, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 2);
+    EXPECT_EQ(shrinkDenominator(4000, 3000, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 2);
+    EXPECT_EQ(shrinkDenominator(5120, 2880, Orientation::AsStored, {BoxFit::Fit, 800, 600}), 2);
+    EXPECT_EQ(shrinkDenominator(6400, 4800, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 4);
+    EXPECT_EQ(shrinkDenominator(12800, 9600, Orientation::AsStored, {BoxFit::Fill, 800, 600}), 8);
     // A portrait photo stored on its side is shrunk for its upright shape.
-    EXPECT_EQ(shrinkDenominator(4000, 3000, Orientation::QuarterClockwise, {BoxFit::Fill, 800, 600}), 2);
+    EXPECT_EQ(shrinkDenominator(6400, 4800, Orientation::QuarterClockwise, {BoxFit::Fill, 800, 600}), 2);
 }
 
 TEST(ShrinkDenominator, NeverChangesTheSizeAFitGives) {
-    for (int width = 1601; width < 1700; ++width)
-        for (const int height : {601, 907, 1203, 2401}) {
+    for (int width = 3201; width < 3300; ++width)
+        for (const int height : {1201, 1813, 2405, 4801}) {
             const int denominator =
                 shrinkDenominator(width, height, Orientation::AsStored, {BoxFit::Fit, 800, 600});
             if (denominator == 1) continue;
