@@ -21,6 +21,19 @@ constexpr int kGreyLevels = 256;
 constexpr std::size_t kKeptConversions = 4;
 // Sample values per channel of the lattice that decides whether a profile changes any colour.
 constexpr int kLatticeSteps = 18;
+// A profile's header, then its count of tags: the least a profile holds.
+constexpr std::size_t kLeastProfileBytes = 132;
+
+// A profile begins with its own size in bytes. One that claims more than it holds was cut off
+// (a lost segment, a short chunk): Little CMS would read what is there and may build a transform
+// of it, where libpng and the browsers' colour engines refuse it, so a PNG and a JPEG of the
+// same damaged profile would differ. Bytes after the claimed size are padding and harmless.
+bool holdsItsDeclaredSize(std::span<const std::uint8_t> profile) {
+    if (profile.size() < kLeastProfileBytes) return false;
+    const std::uint32_t declared = std::uint32_t{profile[0]} << 24 | std::uint32_t{profile[1]} << 16 |
+                                   std::uint32_t{profile[2]} << 8 | profile[3];
+    return declared >= kLeastProfileBytes && declared <= profile.size();
+}
 
 cmsUInt32Number lcmsInputFormat(SampleModel model) {
     switch (model) {
@@ -91,6 +104,7 @@ bool changesNoColour(const SrgbConversion::Transform& transform, SampleModel mod
 
 std::unique_ptr<SrgbConversion::Transform> makeTransform(std::span<const std::uint8_t> profile,
                                                          SampleModel model) {
+    if (!holdsItsDeclaredSize(profile)) return nullptr;
     ProfileHandle source(cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size())));
     if (!source || cmsGetColorSpace(source.get()) != colourSpaceOf(model)) return nullptr;
     const ProfileHandle srgb(cmsCreate_sRGBProfile());

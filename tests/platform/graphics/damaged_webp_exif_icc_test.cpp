@@ -1,0 +1,43 @@
+// Damaged WebP files, EXIF data and ICC profiles (support/damaged_pictures.h): each file is
+// refused with its message, or loads exactly as the same picture without the damaged data
+// (as stored, unprofiled), or as the undamaged file where what matters is whole.
+
+#include "platform/graphics/picture_reading.h"
+#include "support/case_names.h"
+#include "support/damaged_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <string>
+
+namespace velmora::testing {
+namespace {
+
+using velmora::testing::PrintTo;
+
+class DamagedWebpExifIcc : public ::testing::TestWithParam<DamagedPicture> {};
+
+TEST_P(DamagedWebpExifIcc, IsRefusedOrLoadsAsWithoutTheDamagedData) {
+    const DamagedPicture& damaged = GetParam();
+    if (damaged.refusal != nullptr) {
+        try {
+            static_cast<void>(readPictureContent(damaged.kind, damaged.file(), std::nullopt));
+            FAIL() << "loaded";
+        } catch (const std::exception& error) {
+            EXPECT_STREQ(error.what(), damaged.refusal);
+        }
+        return;
+    }
+    const Bitmap expected = readPictureContent(damaged.kind, damaged.shownAs(), std::nullopt);
+    const Bitmap loaded = readPictureContent(damaged.kind, damaged.file(), std::nullopt);
+    EXPECT_EQ(loaded.width(), expected.width());
+    EXPECT_EQ(loaded.height(), expected.height());
+    EXPECT_TRUE(loaded == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedWebpExifIcc, ::testing::ValuesIn(damagedWebpExifIccPictures()),
+                         [](const auto& info) { return caseNameFor(info.param.description); });
+
+} // namespace
+} // namespace velmora::testing
