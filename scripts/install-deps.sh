@@ -49,6 +49,8 @@ else
     fonts-wine
     # setfacl/getfacl and setfattr/getfattr: the tests of the ACLs and attributes a save keeps
     acl attr
+    # memcheck, for the test that converts damaged pictures under it
+    valgrind
   )
 fi
 

@@ -523,8 +523,7 @@ void addProfileDamages(std::vector<DamagedPicture>& pictures) {
             pictures.push_back({kept(std::string(damage.description) + " in " + kind.name), kind.kind,
                                 [damage = damage.damage, &kind] {
                                     const Bytes file = fixtureFile(kind.fixture);
-                                    return kind.withProfile(
-                                        file, damage(jpegProfile(fixtureFile("profile_display_p3.jpg"))));
+                                    return kind.withProfile(file, damage(displayP3Profile()));
                                 },
                                 nullptr, [&kind] { return kind.withoutProfile(fixtureFile(kind.fixture)); }});
 }
@@ -610,6 +609,8 @@ std::vector<DamagedPicture> damagedWebpExifIccPictures() {
     addSegmentDamages(pictures);
     return pictures;
 }
+
+Bytes displayP3Profile() { return jpegProfile(fixtureFile("profile_display_p3.jpg")); }
 
 std::string extensionOf(PictureFileKind kind) {
     switch (kind) {

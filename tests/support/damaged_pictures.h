@@ -32,6 +32,9 @@ struct DamagedPicture {
 // Every damaged file, each named by a description unique among them.
 [[nodiscard]] std::vector<DamagedPicture> damagedWebpExifIccPictures();
 
+// The Display P3 profile the profiled fixtures carry.
+[[nodiscard]] Bytes displayP3Profile();
+
 // The extension a file of the kind is written with: "png", "jpg" or "webp".
 [[nodiscard]] std::string extensionOf(PictureFileKind kind);
 

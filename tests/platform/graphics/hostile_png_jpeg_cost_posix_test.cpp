@@ -8,6 +8,7 @@
 #include "platform/system/file_system.h"
 #include "support/case_names.h"
 #include "support/cost_in_child_posix.h"
+#include "support/inflation_bomb_posix.h"
 #include "support/test_pictures.h"
 
 #include <gtest/gtest.h>
@@ -98,35 +99,9 @@ void appendChunk(Bytes& png, const char* type, const Bytes& data) {
                              crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt))));
 }
 
-// A 1 x 1 RGB PNG whose zlib stream inflates to 1 GiB of zeros: the same fully flushed block of
-// 1 MiB, which refers to nothing before it, 1024 times, then the end and the stream's checksum.
-Bytes inflationBomb() {
-    constexpr std::size_t kMebibyte = 1 << 20;
-    constexpr int kMebibytes = 1024;
-    const Bytes zeros(kMebibyte, 0);
-    z_stream stream{};
-    deflateInit(&stream, Z_BEST_COMPRESSION);
-    Bytes out(kMebibyte);
-    const auto deflateOnce = [&](int flush, std::size_t inputBytes) {
-        stream.next_in = const_cast<Bytef*>(zeros.data());
-        stream.avail_in = static_cast<uInt>(inputBytes);
-        stream.next_out = out.data();
-        stream.avail_out = static_cast<uInt>(out.size());
-        deflate(&stream, flush);
-        return Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(out.size() - stream.avail_out));
-    };
-    Bytes data = deflateOnce(Z_FULL_FLUSH, kMebibyte); // the zlib header, then the block
-    const Bytes block = deflateOnce(Z_FULL_FLUSH, kMebibyte);
-    for (int i = 1; i < kMebibytes; ++i) append(data, block);
-    Bytes end = deflateOnce(Z_FINISH, 0);
-    deflateEnd(&stream);
-    end.resize(end.size() - 4);
-    append(data, end);
-    uLong checksum = adler32(1, zeros.data(), kMebibyte);
-    const uLong oneMebibyte = checksum;
-    for (int i = 1; i < kMebibytes; ++i) checksum = adler32_combine(checksum, oneMebibyte, kMebibyte);
-    appendBigEndian(data, static_cast<std::uint32_t>(checksum));
-
+// A 1 x 1 RGB PNG whose pixel data inflates to 1 GiB of zeros.
+Bytes inflatingPng() {
+    const Bytes data = inflationBomb({}, 1024);
     Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0});
     appendChunk(png, "IDAT", data);
@@ -172,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return fixture("many_scans_4096_grey.jpg"); }, readJpeg, kRefused},
         HostileCase{"400 sequential scans, within the limit",
                     [] { return withScanRepeated(fixture("three_scans.jpg"), 2, 0, 400); }, readJpeg, kLoads},
-        HostileCase{"one pixel inflating to a gibibyte", inflationBomb, readPng, kLoads}),
+        HostileCase{"one pixel inflating to a gibibyte", inflatingPng, readPng, kLoads}),
     [](const auto& info) { return caseNameFor(info.param.name); });
 
 } // namespace
