@@ -515,6 +515,20 @@ void addExifDamages(std::vector<DamagedPicture>& pictures) {
                 {kept(std::string(damage.description) + " in " + kind.name), kind.kind,
                  [block = damage.block, &kind] { return kind.withExif(fixtureFile(kind.fixture), block); },
                  nullptr, [&kind] { return kind.withoutExif(fixtureFile(kind.fixture)); }});
+    // An ancillary chunk whose CRC is wrong is passed over, as libpng passes over one.
+    pictures.push_back({"EXIF chunk with a wrong CRC in PNG", PictureFileKind::Png,
+                        [] {
+                            Bytes file = fixtureFile("upright_6.png");
+                            const std::string_view type("eXIf");
+                            const auto typeAt =
+                                std::search(file.begin(), file.end(), type.begin(), type.end());
+                            const std::size_t crcAt =
+                                static_cast<std::size_t>(typeAt - file.begin()) + 4 +
+                                readBigEndian32(file, static_cast<std::size_t>(typeAt - file.begin()) - 4);
+                            file.at(crcAt) ^= 0x01;
+                            return file;
+                        },
+                        nullptr, [] { return pngWithChunk(fixtureFile("upright_6.png"), "eXIf", {}); }});
 }
 
 void addProfileDamages(std::vector<DamagedPicture>& pictures) {

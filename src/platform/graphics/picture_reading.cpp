@@ -25,11 +25,6 @@ constexpr std::size_t kRiffChunkHeaderBytes = 8;
 constexpr int kMostWebpChunksWalked = 64;
 constexpr std::size_t kMostExifBytes = 64 * 1024;
 
-std::uint32_t bigEndian32(const std::uint8_t* bytes) {
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 |
-           bytes[3];
-}
-
 std::uint32_t littleEndian32(const std::uint8_t* bytes) {
     return std::uint32_t{bytes[3]} << 24 | std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[1]} << 8 |
            bytes[0];
@@ -37,21 +32,6 @@ std::uint32_t littleEndian32(const std::uint8_t* bytes) {
 
 bool namedChunk(const std::uint8_t* type, std::string_view name) {
     return std::equal(name.begin(), name.end(), type, type + name.size());
-}
-
-// The orientation of the first eXIf chunk before a PNG's pixel data, from the start of the file.
-Orientation pngOrientation(std::span<const std::uint8_t> start) {
-    constexpr std::size_t kSignatureBytes = 8;
-    std::size_t at = kSignatureBytes;
-    while (start.size() >= at + kRiffChunkHeaderBytes) {
-        const std::uint32_t length = bigEndian32(start.data() + at);
-        const std::uint8_t* type = start.data() + at + 4;
-        if (namedChunk(type, "IDAT") || start.size() - at - kRiffChunkHeaderBytes < length) break;
-        if (namedChunk(type, "eXIf"))
-            return readExifOrientation(start.subspan(at + kRiffChunkHeaderBytes, length));
-        at += kRiffChunkHeaderBytes + std::size_t{length} + 4;
-    }
-    return Orientation::AsStored;
 }
 
 // The orientation of a WebP's EXIF chunk, walking its RIFF chunks by their headers.
@@ -93,7 +73,7 @@ std::optional<PictureHeader> readHeaderOfKind(const std::string& fileName, Pictu
         const std::vector<std::uint8_t> start = readFileUpTo(fileName, kPngExifSearchBytes);
         const std::optional<PictureSize> size = readPngDeclaredSize(start);
         if (!size) return std::nullopt;
-        return shownHeader(*size, pngOrientation(start), 0);
+        return shownHeader(*size, readPngHeaderOrientation(start), 0);
     }
     case PictureFileKind::Jpeg: {
         const std::optional<JpegHeaderFacts> facts =

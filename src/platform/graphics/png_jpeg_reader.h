@@ -45,6 +45,11 @@ namespace velmora {
 [[nodiscard]] DecodedPicture readJpeg(std::span<const std::uint8_t> file,
                                       const std::optional<ShrinkTarget>& shrinkFor);
 
+// The EXIF orientation of a PNG file from its start, as readPng finds it: the first eXIf chunk
+// whose CRC is right, looked for before the pixel data among the chunks that lie whole in
+// fileStart. As stored when there is none.
+[[nodiscard]] Orientation readPngHeaderOrientation(std::span<const std::uint8_t> fileStart);
+
 // How many bytes from the start of a PNG file readPngDeclaredSize needs: the signature, then
 // the IHDR chunk's length, type, width and height.
 inline constexpr std::size_t kPngDeclaredSizeBytes = 24;

@@ -238,6 +238,14 @@ std::uint32_t bigEndian32(const std::uint8_t* bytes) {
 
 bool isCritical(const std::uint8_t* type) { return (type[0] & 0x20) == 0; }
 
+// Whether the CRC behind a chunk's data is right; it covers the type and the data, and the
+// caller has made sure all of them lie in the file.
+bool crcIsRight(const std::uint8_t* type, std::uint32_t length) {
+    const std::uint8_t* data = type + 4;
+    const auto crc = static_cast<std::uint32_t>(crc32(crc32(0, type, 4), data, static_cast<uInt>(length)));
+    return crc == bigEndian32(data + length);
+}
+
 // Reading stops after the last row, so libpng never sees the end of the file; this walk over
 // the chunks does, and refuses a file cut off anywhere: every chunk (length, type, data, CRC)
 // must lie whole in the file, up to IEND, and every critical chunk's CRC be right (the last
@@ -259,10 +267,7 @@ std::optional<std::span<const std::uint8_t>> walkChunks(std::span<const std::uin
         const std::uint8_t* type = file.data() + at + 4;
         at += kLengthAndType;
         if (length > kMaxChunkLength || file.size() - at < std::size_t{length} + kCrc) return std::nullopt;
-        // The CRC covers the type and the data.
-        const auto crc =
-            static_cast<std::uint32_t>(crc32(crc32(0, type, 4), file.data() + at, static_cast<uInt>(length)));
-        const bool crcRight = crc == bigEndian32(file.data() + at + length);
+        const bool crcRight = crcIsRight(type, length);
         if (!crcRight && isCritical(type)) return std::nullopt;
         if (crcRight && exif.empty() && std::equal(kExif.begin(), kExif.end(), type))
             exif = file.subspan(at, length);
@@ -282,6 +287,24 @@ std::optional<PictureSize> readPngDeclaredSize(std::span<const std::uint8_t> fil
     const std::uint32_t height = bigEndian32(fileStart.data() + kHeaderHeightAt);
     if (!Bitmap::sizeIsAllowed(width, height)) return std::nullopt;
     return PictureSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+Orientation readPngHeaderOrientation(std::span<const std::uint8_t> fileStart) {
+    constexpr std::size_t kLengthTypeAndCrc = 12;
+    constexpr std::array<std::uint8_t, 4> kData{'I', 'D', 'A', 'T'};
+    constexpr std::array<std::uint8_t, 4> kExif{'e', 'X', 'I', 'f'};
+    if (fileStart.size() < kSignature.size()) return Orientation::AsStored;
+    for (std::size_t at = kSignature.size(); fileStart.size() - at >= kLengthTypeAndCrc;) {
+        const std::uint32_t length = bigEndian32(fileStart.data() + at);
+        const std::uint8_t* type = fileStart.data() + at + 4;
+        if (std::equal(kData.begin(), kData.end(), type) ||
+            fileStart.size() - at - kLengthTypeAndCrc < length)
+            break;
+        if (std::equal(kExif.begin(), kExif.end(), type) && crcIsRight(type, length))
+            return readExifOrientation(fileStart.subspan(at + 8, length));
+        at += kLengthTypeAndCrc + std::size_t{length};
+    }
+    return Orientation::AsStored;
 }
 
 DecodedPicture readPng(std::span<const std::uint8_t> file) {
