@@ -459,6 +459,18 @@ void addWebpDamages(std::vector<DamagedPicture>& pictures) {
     refusedSize("WebP whose EXIF chunk claims 4 GiB", "upright_6.webp", "EXIF");
     refusedSize("WebP whose ICCP chunk claims 4 GiB", "profile_display_p3.webp", "ICCP");
 
+    // The largest lossy picture, for the data of one of 37 x 23: its bitmap is allowed, but the
+    // data runs out in its first row of macroblocks.
+    pictures.push_back({"WebP VP8 frame claiming 16383 x 16383 pixels",
+                        PictureFileKind::Webp,
+                        [] {
+                            constexpr std::size_t kFrameSizeAt = kRiffHeaderBytes + kChunkHeaderBytes + 6;
+                            const Bytes file = fixtureFile("webp_lossy.webp");
+                            return withNumber(withNumber(file, kFrameSizeAt, 16383, 2, false),
+                                              kFrameSizeAt + 2, 16383, 2, false);
+                        },
+                        kNotValid,
+                        {}});
     pictures.push_back({"WebP still picture on a canvas of 16384 x 16384",
                         PictureFileKind::Webp,
                         [] { return webpOnHugeCanvas("upright_6.webp"); },
