@@ -7,7 +7,9 @@
 # time and 15x ImageMagick's. Then the quality of the scaled decoding: the PSNR of the fill,
 # decoded whole and decoded scaled, against ImageMagick's Lanczos reduction of the whole picture
 # (bench/fill_quality); the scaled one may lose at most 0.5 dB.
-# Needs a Release build with the benchmarks (fill_quality), Debian's libvips-tools and imagemagick.
+# Beside them, djpeg's decoding alone at 1/2 gives the floor no libjpeg-based tool goes below.
+# Needs a Release build with the benchmarks (fill_quality), Debian's libvips-tools, imagemagick
+# and libjpeg-turbo-progs.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
@@ -20,9 +22,9 @@ quality=$build/bench/fill_quality
 pairs=${2:-1}
 data="$(realpath "$(dirname "$0")/..")/VMR-data"
 convert=/usr/bin/convert
-for tool in "$cli" "$quality" "$convert" "$(command -v vipsthumbnail || true)"; do
+for tool in "$cli" "$quality" "$convert" "$(command -v vipsthumbnail || true)" "$(command -v djpeg || true)"; do
   if [ ! -x "$tool" ]; then
-    echo "$0: missing ${tool:-vipsthumbnail} (build velmora-cli and fill_quality; apt-get install libvips-tools imagemagick)" >&2
+    echo "$0: missing ${tool:-vipsthumbnail or djpeg} (build velmora-cli and fill_quality; apt-get install libvips-tools imagemagick libjpeg-turbo-progs)" >&2
     exit 1
   fi
 done
@@ -49,6 +51,9 @@ run_vips() {
   vipsthumbnail --size 800x600 --smartcrop centre -o "$work/vips/%s.jpg" "${files[@]:$half}"
   wait
 }
+# libjpeg-turbo's own decoding of the same files at 1/2, two at once, writing nothing: the floor
+# under every tool that decodes them with it (vipsthumbnail picks 1/2 for these photos too).
+run_djpeg() { printf '%s\0' "${files[@]}" | xargs -0 -P2 -I{} djpeg -scale 1/2 -outfile /dev/null {}; }
 run_magick() {
   rm -rf "$work/magick" && mkdir "$work/magick"
   (cd "$work/in" && ls | xargs -P2 -I{} "$convert" {} -resize '800x600^' -gravity center -extent 800x600 \
@@ -56,7 +61,7 @@ run_magick() {
 }
 
 for pair in $(seq 1 "$pairs"); do
-  for side in velmora vips velmora magick; do
+  for side in velmora vips velmora magick djpeg; do
     echo "$pair $side $(seconds "run_$side")"
   done
 done > "$work/times"
@@ -68,7 +73,7 @@ for line in open(sys.argv[1]):
     times[side].append(float(seconds))
 velmora = min(times["velmora"])
 for side, label in (("velmora", "velmora-cli batch --fit fill --jobs 2"), ("vips", "vipsthumbnail, 2 processes"),
-                    ("magick", "ImageMagick whole job, 2 at once")):
+                    ("magick", "ImageMagick whole job, 2 at once"), ("djpeg", "djpeg -scale 1/2 alone, 2 at once")):
     print(f"{label:40s} {min(times[side]):7.2f} s")
 print(f"vipsthumbnail / velmora-cli  {min(times['vips']) / velmora:.2f}x (goal: at least 3x)")
 print(f"ImageMagick / velmora-cli    {min(times['magick']) / velmora:.2f}x (goal: at least 15x)")
