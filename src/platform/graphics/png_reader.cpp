@@ -238,6 +238,16 @@ std::uint32_t bigEndian32(const std::uint8_t* bytes) {
 
 bool isCritical(const std::uint8_t* type) { return (type[0] & 0x20) == 0; }
 
+// A chunk: its length and type, its data, then the CRC.
+constexpr std::size_t kLengthAndType = 8;
+constexpr std::size_t kCrc = 4;
+using ChunkType = std::array<std::uint8_t, 4>;
+constexpr ChunkType kExifChunk{'e', 'X', 'I', 'f'};
+
+bool isChunk(const std::uint8_t* type, const ChunkType& name) {
+    return std::equal(name.begin(), name.end(), type);
+}
+
 // Whether the CRC behind a chunk's data is right; it covers the type and the data, and the
 // caller has made sure all of them lie in the file.
 bool crcIsRight(const std::uint8_t* type, std::uint32_t length) {
@@ -254,11 +264,8 @@ bool crcIsRight(const std::uint8_t* type, std::uint32_t length) {
 // Gives the data of the first eXIf chunk whose CRC is right (empty when there is none), or
 // nothing for a refused file.
 std::optional<std::span<const std::uint8_t>> walkChunks(std::span<const std::uint8_t> file) {
-    constexpr std::size_t kLengthAndType = 8;
-    constexpr std::size_t kCrc = 4;
     constexpr std::uint32_t kMaxChunkLength = 0x7FFFFFFF; // 31 bits in a valid file
-    constexpr std::array<std::uint8_t, 4> kEnd{'I', 'E', 'N', 'D'};
-    constexpr std::array<std::uint8_t, 4> kExif{'e', 'X', 'I', 'f'};
+    constexpr ChunkType kEnd{'I', 'E', 'N', 'D'};
     std::span<const std::uint8_t> exif;
     std::size_t at = kSignature.size();
     for (;;) {
@@ -269,10 +276,9 @@ std::optional<std::span<const std::uint8_t>> walkChunks(std::span<const std::uin
         if (length > kMaxChunkLength || file.size() - at < std::size_t{length} + kCrc) return std::nullopt;
         const bool crcRight = crcIsRight(type, length);
         if (!crcRight && isCritical(type)) return std::nullopt;
-        if (crcRight && exif.empty() && std::equal(kExif.begin(), kExif.end(), type))
-            exif = file.subspan(at, length);
+        if (crcRight && exif.empty() && isChunk(type, kExifChunk)) exif = file.subspan(at, length);
         at += std::size_t{length} + kCrc;
-        if (std::equal(kEnd.begin(), kEnd.end(), type)) return exif;
+        if (isChunk(type, kEnd)) return exif;
     }
 }
 
@@ -290,18 +296,15 @@ std::optional<PictureSize> readPngDeclaredSize(std::span<const std::uint8_t> fil
 }
 
 Orientation readPngHeaderOrientation(std::span<const std::uint8_t> fileStart) {
-    constexpr std::size_t kLengthTypeAndCrc = 12;
-    constexpr std::array<std::uint8_t, 4> kData{'I', 'D', 'A', 'T'};
-    constexpr std::array<std::uint8_t, 4> kExif{'e', 'X', 'I', 'f'};
+    constexpr std::size_t kLengthTypeAndCrc = kLengthAndType + kCrc;
+    constexpr ChunkType kData{'I', 'D', 'A', 'T'};
     if (fileStart.size() < kSignature.size()) return Orientation::AsStored;
     for (std::size_t at = kSignature.size(); fileStart.size() - at >= kLengthTypeAndCrc;) {
         const std::uint32_t length = bigEndian32(fileStart.data() + at);
         const std::uint8_t* type = fileStart.data() + at + 4;
-        if (std::equal(kData.begin(), kData.end(), type) ||
-            fileStart.size() - at - kLengthTypeAndCrc < length)
-            break;
-        if (std::equal(kExif.begin(), kExif.end(), type) && crcIsRight(type, length))
-            return readExifOrientation(fileStart.subspan(at + 8, length));
+        if (isChunk(type, kData) || fileStart.size() - at - kLengthTypeAndCrc < length) break;
+        if (isChunk(type, kExifChunk) && crcIsRight(type, length))
+            return readExifOrientation(fileStart.subspan(at + kLengthAndType, length));
         at += kLengthTypeAndCrc + std::size_t{length};
     }
     return Orientation::AsStored;
