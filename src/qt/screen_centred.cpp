@@ -11,8 +11,12 @@ namespace velmora {
 QMargins windowFrame(const QWidget& window) {
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    // While the window system's reports of a new window's size and place still arrive, Qt may
+    // pair a new client size with an old frame, giving margins below zero, which no frame has.
+    const bool known = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+    return known ? frame : QMargins();
 }
 
 QPoint centredOuterPlace(const QWidget& window, const QSize& outerSize) {

@@ -10,7 +10,8 @@
 namespace velmora {
 
 // The frame the window manager gives a window: the margins between its outer rectangle and its
-// client area; empty while it has none (not yet framed, or no window manager).
+// client area; empty while it has none (not yet framed, or no window manager) or while Qt's
+// figures for it do not agree yet.
 [[nodiscard]] QMargins windowFrame(const QWidget& window);
 
 // Where the outer rectangle of that size sits centred on the window's screen.

@@ -147,8 +147,10 @@ check_information_box() {
 check_centred_box() {
   local box failures=0
   box=$(wait_for_window 30 "$1")
-  expect "the box /$1/ centred on the screen ($(outer_geometry "$box"))" centred_on_screen "$box" ||
+  if ! expect "the box /$1/ centred on the screen (first seen at $(outer_geometry "$box"))" centred_on_screen "$box"; then
+    echo "  and still at $(outer_geometry "$box") ($(xprop -id "$box" _NET_FRAME_EXTENTS)) on a screen of $(screen_size)" >&2
     failures=$((failures + 1))
+  fi
   expect "the box /$1/ whole on the screen" inside_screen "$box" || failures=$((failures + 1))
   return $((failures > 0))
 }
