@@ -1,10 +1,9 @@
 #include "platform/system/settings_location.h"
 
+#include "platform/system/known_folder_windows.h"
 #include "platform/system/wide_text_windows.h"
 
 #include <windows.h>
-#include <knownfolders.h>
-#include <shlobj.h>
 
 namespace velmora {
 namespace {
@@ -14,15 +13,6 @@ bool isAbsoluteFolder(std::string_view folder) {
     const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
     if (folder.size() >= 3 && folder[1] == ':' && isSeparator(folder[2])) return true;
     return folder.size() >= 2 && isSeparator(folder[0]) && isSeparator(folder[1]);
-}
-
-std::string roamingAppDataFromShell() {
-    wchar_t* folder = nullptr;
-    std::string result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
-        result = windows::toUtf8(folder);
-    ::CoTaskMemFree(folder);
-    return result;
 }
 
 } // namespace
@@ -45,7 +35,7 @@ std::string settingsFilePath(const EnvironmentLookup& environment) {
     // %APPDATA% is what the user's profile says; a relative or empty value would make the file's
     // place depend on the current folder, so the shell's own answer is taken instead.
     std::string folder = environment("APPDATA").value_or("");
-    if (!isAbsoluteFolder(folder)) folder = roamingAppDataFromShell();
+    if (!isAbsoluteFolder(folder)) folder = windows::knownFolder(FOLDERID_RoamingAppData).value_or("");
     if (!folder.empty() && !folder.ends_with('\\') && !folder.ends_with('/')) folder += '\\';
     return folder + "Velmora\\" + std::string(kSettingsFileName);
 }

@@ -1,10 +1,9 @@
 #include "platform/system/file_system.h"
+#include "platform/system/known_folder_windows.h"
 #include "platform/system/simulator_folder.h"
 #include "platform/system/wide_text_windows.h"
 
 #include <windows.h>
-#include <knownfolders.h>
-#include <shlobj.h>
 
 #include <vector>
 
@@ -43,15 +42,6 @@ std::optional<std::string> recordedFolder(HKEY root, REGSAM view) {
     return folder;
 }
 
-std::string knownFolder(const KNOWNFOLDERID& id) {
-    wchar_t* folder = nullptr;
-    std::string result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &folder)))
-        result = windows::toUtf8(folder);
-    ::CoTaskMemFree(folder);
-    return result;
-}
-
 } // namespace
 
 std::optional<SimulatorFolder> simulatorFolderIn(const std::string& installationFolder) {
@@ -71,8 +61,8 @@ std::optional<SimulatorFolder> findSimulatorFolder(const EnvironmentLookup& envi
         if (auto folder = recordedFolder(root, view)) installations.push_back(std::move(*folder));
     // Program Files (x86) first, where the 32-bit setup installs on 64-bit Windows; ProgramW6432
     // names the 64-bit folder also to a 32-bit build of this program.
-    std::vector<std::string> programFiles{knownFolder(FOLDERID_ProgramFilesX86),
-                                          knownFolder(FOLDERID_ProgramFiles),
+    std::vector<std::string> programFiles{windows::knownFolder(FOLDERID_ProgramFilesX86).value_or(""),
+                                          windows::knownFolder(FOLDERID_ProgramFiles).value_or(""),
                                           environment("ProgramW6432").value_or("")};
     for (const std::string& folder : programFiles)
         if (!folder.empty()) installations.push_back(joinPath(folder, std::string(kDefaultInstallation)));
